@@ -1,0 +1,231 @@
+#include "AppShell.h"
+
+#include "MessageBox.h"
+#include "metaballs.h"
+
+#include "OpenGL12/OpenGL12.h"
+#include "sdl/sdl.h"
+
+#include <cmath>
+#include <cstdio>
+
+uint32_t VideoFlags;
+uint32_t StartTicks;
+
+const char* const WindowCaption = "Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn";
+const char* const HelpText =
+    "S - toggle smooth shading,\r\n"
+    "W - toggle wireframe mode\r\n"
+    "Minus sign - // decrease grid size / resolution\r\n"
+    "Plus sign - // increase grid size / resolution";
+
+static const int StartWidth = 640;
+static const int StartHeight = 480;
+
+// Every entry the program calls; a library that lacks one cannot run it.
+struct RequiredEntry
+{
+    const char* name;
+    GlProc* slot;
+    bool fromGlu;
+};
+#define REQUIRED(slot) { #slot, reinterpret_cast<GlProc*>(&slot), false }
+static const RequiredEntry RequiredEntries[] = {
+    REQUIRED(glBegin), REQUIRED(glClear), REQUIRED(glClearColor), REQUIRED(glClearDepth),
+    REQUIRED(glColor3f), REQUIRED(glDepthFunc), REQUIRED(glDisable), REQUIRED(glEnable),
+    REQUIRED(glEnd), REQUIRED(glHint), REQUIRED(glLoadIdentity), REQUIRED(glMatrixMode),
+    REQUIRED(glPolygonMode), REQUIRED(glRotatef), REQUIRED(glShadeModel), REQUIRED(glTranslatef),
+    REQUIRED(glVertex3fv), REQUIRED(glViewport),
+    { "gluPerspective", reinterpret_cast<GlProc*>(&gluPerspective), true },
+};
+#undef REQUIRED
+
+// Fills text with why GL cannot be used, or returns false when every entry is there.
+static bool GlUnusable(char* text, size_t size)
+{
+    if (!GlBindingOpen()) {
+        std::snprintf(text, size, "%s", GlBindingError());
+        return true;
+    }
+    for (const RequiredEntry& entry : RequiredEntries)
+        if (!*entry.slot) {
+            std::snprintf(text, size, "The %s library \"%s\" has no entry point %s",
+                          entry.fromGlu ? "GLU" : "GL",
+                          entry.fromGlu ? DefaultGluLibraryName : DefaultGlLibraryName, entry.name);
+            return true;
+        }
+    return false;
+}
+
+// SDL's error text is data inside our own format, never a format of its own.
+static void ShowSdlError(const char* what)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, "%s : %s", what, SDL_GetError());
+    ShowMessageBox(text, "Error", MessageBoxOk);
+}
+
+void RunProgram()
+{
+    char text[1024];
+    if (GlUnusable(text, sizeof text)) {
+        ShowMessageBox(text, "Error", MessageBoxOk);
+        ShutdownProgram();
+        return;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        ShowSdlError("Could not initialize SDL");
+        ShutdownProgram();
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_WM_SetCaption(WindowCaption, nullptr);
+
+    const MessageBoxAnswer answer =
+        ShowMessageBox("Would You Like To Run In FullScreen Mode?", "Start FullScreen", MessageBoxYesNo);
+    VideoFlags = answer == AnswerNo ? WindowVideoFlags : FullScreenVideoFlags;
+    if (!SDL_SetVideoMode(StartWidth, StartHeight, 0, VideoFlags)) {
+        ShowSdlError("Unable to create OpenGL screen");
+        ShutdownProgram();
+        return;
+    }
+    ShowMessageBox(HelpText, "Information", MessageBoxOk);
+    SetupView(StartWidth, StartHeight);
+    StartTicks = SDL_GetTicks();
+
+    bool done = false;
+    while (!done) {
+        UpdateClock();
+        DrawFrame();
+        done = HandleEvents();
+    }
+    ShutdownProgram();
+}
+
+void UpdateClock()
+{
+    const uint32_t now = SDL_GetTicks() - StartTicks;
+    ElapsedMs = (ElapsedMs >> 1) + (now >> 1) + (ElapsedMs & now & 1);
+}
+
+bool HandleEvents()
+{
+    bool done = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == 27)
+                done = true;
+            else if (event.key.keysym.sym == 115 || event.key.keysym.sym == 119 ||
+                     event.key.keysym.sym == 45 || event.key.keysym.sym == 43)
+                HandleDisplayKey(event.key.keysym.sym);
+            break;
+        case SDL_QUIT:
+            done = true;
+            break;
+        case SDL_VIDEORESIZE: {
+            const int width = event.resize.w;
+            const int height = event.resize.h == 0 ? 1 : event.resize.h;
+            // Without a surface there is nothing left to draw on: say so and stop.
+            if (!SDL_SetVideoMode(width, height, 0, VideoFlags)) {
+                ShowSdlError("Unable to create OpenGL screen");
+                return true;
+            }
+            SetupView(width, height);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (SDL_GetKeyState(nullptr)[27])
+        done = true;
+    return done;
+}
+
+// Called at start and on every resize: the scene starts over with the new view.
+void SetupView(int32_t width, int32_t height)
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 0.1, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 0);
+    glShadeModel(GL_SMOOTH);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glDisable(GL_TEXTURE_2D);
+    ResetScene();
+}
+
+// A float holds a fraction of a degree only for small angles: the clock runs for days.
+float CameraAngle(uint32_t ms, double divisor)
+{
+    return static_cast<float>(std::fmod(ms / divisor, 360.0));
+}
+
+void DrawFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glTranslatef(0, 0, -2.5f);
+    glRotatef(CameraAngle(ElapsedMs, 30), 0, 1, 0);
+    glRotatef(CameraAngle(ElapsedMs, 20), 1, 0, 0);
+    AnimateBalls(ElapsedMs);
+    EvaluateField();
+    const int n = LatticeSize;
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            for (int k = 0; k < n; k++)
+                PolygoniseCell(Cells[i][j][k]);
+    glEnd();
+    SDL_GL_SwapBuffers();
+}
+
+// Called for the S, W, - and + keys. The size keys rebuild even at their bounds.
+void HandleDisplayKey(int32_t sym)
+{
+    switch (sym) {
+    case 115:
+        SmoothColours = !SmoothColours;
+        break;
+    case 119:
+        if (Wireframe) {
+            glPolygonMode(GL_FRONT, GL_FILL);
+            glPolygonMode(GL_BACK, GL_FILL);
+        } else {
+            glPolygonMode(GL_FRONT, GL_LINE);
+            glPolygonMode(GL_BACK, GL_LINE);
+        }
+        Wireframe = !Wireframe;
+        break;
+    case 45:
+        if (LatticeSize > MinLatticeSize)
+            LatticeSize--;
+        BuildLattice();
+        break;
+    case 43:
+        if (LatticeSize < MaxLatticeSize)
+            LatticeSize++;
+        BuildLattice();
+        break;
+    default:
+        break;
+    }
+}
+
+void ShutdownProgram()
+{
+    SDL_Quit();
+    GlBindingClose();
+}

@@ -1,0 +1,27 @@
+// The application shell: start-up dialogs, the SDL surface, the main loop and shutdown.
+#pragma once
+
+#include <cstdint>
+
+extern uint32_t VideoFlags;
+extern uint32_t StartTicks;
+
+const uint32_t WindowVideoFlags = 0x00000012;      // SDL_OPENGL | SDL_RESIZABLE
+const uint32_t FullScreenVideoFlags = 0x80000002;  // SDL_OPENGL | SDL_FULLSCREEN
+
+extern const char* const WindowCaption;
+extern const char* const HelpText;
+
+void RunProgram();
+void SetupView(int32_t width, int32_t height);
+void DrawFrame();
+void HandleDisplayKey(int32_t sym);
+void ShutdownProgram();
+
+// One pass of the main loop after the frame: drains the event queue, then looks at the held
+// Escape key. Returns true when the program is done.
+bool HandleEvents();
+// The smoothed clock: half way from ElapsedMs towards the ticks since StartTicks.
+void UpdateClock();
+// A camera angle in degrees, ms / divisor reduced to one turn before it becomes a float.
+float CameraAngle(uint32_t ms, double divisor);

@@ -1,0 +1,164 @@
+#include "OpenGL12/OpenGL12.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fenv.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static int FilledSlots(GlGroup group)
+{
+    const GlEntry* entries;
+    const int count = GlGroupEntries(group, &entries);
+    int filled = 0;
+    for (int e = 0; e < count; e++)
+        filled += *entries[e].slot != nullptr;
+    return filled;
+}
+
+static int AllFilledSlots()
+{
+    return FilledSlots(Gl11Group) + FilledSlots(WglGroup) + FilledSlots(Gl12Group) + FilledSlots(GluGroup);
+}
+
+static bool IsLoaded(const char* fileName)
+{
+    void* library = dlopen(fileName, RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        dlclose(library);
+    return library != nullptr;
+}
+
+TEST(GlEntries, GroupsHoldTheirNamesInResolvingOrder)
+{
+    const GlEntry* entries;
+    ASSERT_EQ(GlGroupEntries(Gl11Group, &entries), 336);
+    EXPECT_STREQ(entries[0].name, "glAccum");
+    EXPECT_STREQ(entries[335].name, "glViewport");
+    for (int e = 1; e < 336; e++)
+        EXPECT_LT(std::strcmp(entries[e - 1].name, entries[e].name), 0) << entries[e].name;
+    EXPECT_EQ(reinterpret_cast<void*>(entries[4].slot), reinterpret_cast<void*>(&glBegin));
+
+    ASSERT_EQ(GlGroupEntries(WglGroup, &entries), 21);
+    EXPECT_STREQ(entries[0].name, "wglGetProcAddress");
+    EXPECT_STREQ(entries[18].name, "wglUseFontOutlinesW");
+    EXPECT_STREQ(entries[19].name, "wglUseFontBitmapsA");
+    EXPECT_STREQ(entries[20].name, "wglUseFontOutlinesA");
+
+    ASSERT_EQ(GlGroupEntries(Gl12Group, &entries), 35);
+    EXPECT_STREQ(entries[0].name, "glDrawRangeElements");
+    EXPECT_STREQ(entries[34].name, "glGetMinmaxParameterfv");
+
+    ASSERT_EQ(GlGroupEntries(GluGroup, &entries), 51);
+    EXPECT_STREQ(entries[0].name, "gluBeginCurve");
+    EXPECT_STREQ(entries[50].name, "gluUnProject");
+    for (int e = 1; e < 51; e++)
+        EXPECT_LT(std::strcmp(entries[e - 1].name, entries[e].name), 0) << entries[e].name;
+}
+
+class Binding : public ::testing::Test
+{
+protected:
+    void TearDown() override { GlBindingClose(); }
+};
+
+TEST_F(Binding, OpensTheSystemLibrariesWithoutWindowSystemEntries)
+{
+    ASSERT_EQ(DefaultGlLibraryName, std::string("libGL.so.1"));
+    ASSERT_TRUE(GlBindingOpen()) << GlBindingError();
+    EXPECT_NE(GlLibrary, nullptr);
+    EXPECT_NE(GluLibrary, nullptr);
+    EXPECT_EQ(FilledSlots(Gl11Group), 336);
+    EXPECT_EQ(FilledSlots(GluGroup), 51);
+    EXPECT_EQ(FilledSlots(WglGroup), 0);
+    EXPECT_STREQ(GlBindingError(), "");
+
+    // Already open: nothing is loaded or resolved again.
+    LibraryHandle gl = GlLibrary;
+    glBegin = nullptr;
+    EXPECT_TRUE(GlBindingOpen());
+    EXPECT_EQ(GlLibrary, gl);
+    EXPECT_EQ(glBegin, nullptr);
+}
+
+TEST_F(Binding, AMissingGluReleasesTheGlLibraryAndEmptiesEverySlot)
+{
+    ASSERT_FALSE(IsLoaded(RECORDING_GL_PATH));
+    EXPECT_FALSE(GlBindingOpenFrom(RECORDING_GL_PATH, "libNoSuchGLU.so.1"));
+    EXPECT_EQ(GlLibrary, nullptr);
+    EXPECT_EQ(GluLibrary, nullptr);
+    EXPECT_FALSE(IsLoaded(RECORDING_GL_PATH));
+    EXPECT_EQ(AllFilledSlots(), 0);
+    const std::string error = GlBindingError();
+    EXPECT_NE(error.find("GLU library \"libNoSuchGLU.so.1\""), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot open shared object file"), std::string::npos) << error;
+
+    // A failed open that follows a good one leaves nothing of the good one either.
+    ASSERT_TRUE(GlBindingOpen());
+    EXPECT_FALSE(GlBindingOpenFrom("libNoSuchGL.so.1", DefaultGluLibraryName));
+    EXPECT_EQ(AllFilledSlots(), 0);
+    EXPECT_EQ(GluLibrary, nullptr);
+    EXPECT_NE(std::string(GlBindingError()).find("GL library \"libNoSuchGL.so.1\""), std::string::npos);
+}
+
+TEST_F(Binding, ALibraryWithFewEntriesLeavesTheRestEmpty)
+{
+    ASSERT_TRUE(GlBindingOpenFrom(RECORDING_GL_PATH, RECORDING_GLU_PATH)) << GlBindingError();
+    EXPECT_TRUE(IsLoaded(RECORDING_GL_PATH));
+    EXPECT_EQ(FilledSlots(Gl11Group), 18);
+    EXPECT_EQ(FilledSlots(GluGroup), 1);
+    EXPECT_EQ(FilledSlots(WglGroup) + FilledSlots(Gl12Group), 0);
+    EXPECT_NE(glVertex3fv, nullptr);
+    EXPECT_EQ(glAccum, nullptr);
+
+    GlBindingClose();
+    EXPECT_FALSE(IsLoaded(RECORDING_GL_PATH));
+    EXPECT_EQ(GlLibrary, nullptr);
+    EXPECT_EQ(AllFilledSlots(), 0);
+    GlBindingClose();
+    EXPECT_EQ(GlLibrary, nullptr);
+    EXPECT_EQ(GluLibrary, nullptr);
+    EXPECT_EQ(AllFilledSlots(), 0);
+}
+
+static unsigned short X87ControlWord()
+{
+    unsigned short word = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__ __volatile__("fnstcw %0" : "=m"(word));
+#endif
+    return word;
+}
+
+TEST(FloatingPoint, EveryExceptionIsMaskedWithRoundingToNearest)
+{
+    volatile double five = 5.0, zero = 0.0;
+    EXPECT_EQ(fegetexcept(), 0) << "module start left exceptions unmasked";
+    EXPECT_EQ(five / zero, HUGE_VAL);
+
+    feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+    fesetround(FE_UPWARD);
+    ASSERT_NE(fegetexcept(), 0);
+    MaskFloatingPointExceptions();
+    EXPECT_EQ(fegetexcept(), 0);
+    EXPECT_EQ(fegetround(), FE_TONEAREST);
+    EXPECT_EQ(five / zero, HUGE_VAL);
+    volatile float big = 3e38f;
+    EXPECT_EQ(big * 10.0f, HUGE_VALF);
+#if defined(__x86_64__) || defined(__i386__)
+    // Bit 6 is reserved and reads back set.
+    EXPECT_EQ(X87ControlWord() & ~0x40, 0x133F);
+    volatile long double longFive = 5.0L;
+    EXPECT_EQ(longFive / zero, HUGE_VALL);
+#endif
+#if defined(__SSE__)
+    unsigned int mxcsr = 0;
+    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
+    EXPECT_EQ(mxcsr & 0x1F80u, 0x1F80u) << "SSE exceptions unmasked";
+    EXPECT_EQ(mxcsr & 0x6000u, 0u) << "SSE rounding is not to nearest";
+#endif
+}

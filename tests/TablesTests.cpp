@@ -1,0 +1,111 @@
+#include "LookUpTable/LookUpTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+// The cell's edges by their corners, first corner first, as the lattice numbering defines them.
+static const int EdgeCorners[12][2] = {
+    { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 }, { 4, 5 }, { 5, 6 },
+    { 6, 7 }, { 7, 4 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 },
+};
+
+static int RowLength(int cubeIndex)
+{
+    int n = 0;
+    while (n < 16 && TriTable[cubeIndex][n] != -1)
+        n++;
+    return n;
+}
+
+TEST(EdgeTable, EveryMaskFollowsFromTheCornersBelowTheLevel)
+{
+    for (int c = 0; c < 256; c++) {
+        int expected = 0;
+        for (int e = 0; e < 12; e++) {
+            const bool firstBelow = c & (1 << EdgeCorners[e][0]);
+            const bool secondBelow = c & (1 << EdgeCorners[e][1]);
+            if (firstBelow != secondBelow)
+                expected |= 1 << e;
+        }
+        EXPECT_EQ(EdgeTable[c], expected) << "case " << c;
+        EXPECT_EQ(EdgeTable[c], EdgeTable[255 - c]) << "case " << c;
+    }
+    EXPECT_EQ(EdgeTable[0], 0);
+    EXPECT_EQ(EdgeTable[255], 0);
+}
+
+TEST(TriTable, RowsNameExactlyTheCutEdgesAndEndInMinusOne)
+{
+    for (int c = 0; c < 256; c++) {
+        SCOPED_TRACE(c);
+        const int length = RowLength(c);
+        ASSERT_LT(length, 16) << "position 15 must be -1";
+        EXPECT_EQ(length % 3, 0);
+        for (int t = length; t < 16; t++)
+            EXPECT_EQ(TriTable[c][t], -1);
+        int named = 0;
+        for (int t = 0; t < length; t++) {
+            const int e = TriTable[c][t];
+            ASSERT_GE(e, 0);
+            ASSERT_LT(e, 12);
+            EXPECT_TRUE(EdgeTable[c] & (1 << e)) << "edge " << e << " is not cut";
+            named |= 1 << e;
+        }
+        EXPECT_EQ(named, EdgeTable[c]);
+        for (int t = 0; t < length; t += 3) {
+            const int* tri = &TriTable[c][t];
+            EXPECT_TRUE(tri[0] != tri[1] && tri[1] != tri[2] && tri[0] != tri[2]);
+        }
+    }
+}
+
+TEST(TriTable, EachRowIsConsistentlyWound)
+{
+    for (int c = 0; c < 256; c++) {
+        SCOPED_TRACE(c);
+        std::map<std::pair<int, int>, int> sides;
+        for (int t = 0; t < RowLength(c); t += 3)
+            for (int s = 0; s < 3; s++)
+                sides[{ TriTable[c][t + s], TriTable[c][t + (s + 1) % 3] }]++;
+        for (const auto& side : sides) {
+            EXPECT_EQ(side.second, 1) << "side " << side.first.first << "-" << side.first.second;
+            // An inner side is met once more, the other way round; outer sides lie on a face.
+            const auto reverse = sides.find({ side.first.second, side.first.first });
+            if (reverse != sides.end()) {
+                EXPECT_EQ(reverse->second, 1);
+            }
+        }
+    }
+}
+
+TEST(TriTable, TriangleCountsAndTellingRows)
+{
+    int total = 0;
+    std::map<int, int> casesWith;
+    for (int c = 0; c < 256; c++) {
+        total += RowLength(c) / 3;
+        casesWith[RowLength(c) / 3]++;
+    }
+    EXPECT_EQ(total, 820);
+    EXPECT_EQ(casesWith, (std::map<int, int>{ { 0, 2 }, { 1, 16 }, { 2, 50 }, { 3, 80 }, { 4, 76 }, { 5, 32 } }));
+
+    const std::map<int, std::vector<int>> telling = {
+        { 0, {} },
+        { 1, { 0, 8, 3 } },
+        { 2, { 0, 1, 9 } },
+        { 3, { 1, 8, 3, 9, 8, 1 } },
+        { 7, { 2, 8, 3, 2, 10, 8, 10, 9, 8 } },
+        { 16, { 4, 7, 8 } },
+        { 128, { 7, 6, 11 } },
+        { 254, { 0, 3, 8 } },
+        { 255, {} },
+    };
+    for (const auto& row : telling)
+        EXPECT_EQ(std::vector<int>(TriTable[row.first], TriTable[row.first] + RowLength(row.first)), row.second)
+            << "case " << row.first;
+    EXPECT_EQ(EdgeTable[1], 0x109);
+    EXPECT_EQ(EdgeTable[7], 0x70c);
+}
