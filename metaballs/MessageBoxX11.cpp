@@ -270,41 +270,63 @@ MessageBoxAnswer RunDialog(Dialog& d, bool yesNo)
     }
 }
 
-// While SDL holds a full-screen surface it grabs keyboard and pointer, and a box on another
-// connection would get neither: let go for the box, take them again afterwards.
+// While SDL holds a full-screen surface it grabs the keyboard or the pointer, and a box on its
+// own connection would get neither: let go for the box and take again what SDL held.
 struct SdlGrab
 {
-    bool released;
-    SDL_GrabMode mode;
+    bool keyboard, pointer;
+    SDL_SysWMinfo info;
 };
 
-SdlGrab ReleaseSdlGrab()
+// Whether another client holds the keyboard or pointer, seen from the box's own connection.
+void ProbeGrabs(Display* display, bool* keyboard, bool* pointer)
 {
-    SdlGrab grab = { false, SDL_GRAB_OFF };
+    const Window root = DefaultRootWindow(display);
+    *keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == AlreadyGrabbed;
+    *pointer = XGrabPointer(display, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+               AlreadyGrabbed;
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+}
+
+SdlGrab ReleaseSdlGrab(Display* display)
+{
+    SdlGrab grab = {};
     if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface())
         return grab;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    SDL_VERSION(&grab.info.version);
+    if (SDL_GetWMInfo(&grab.info) != 1 || grab.info.subsystem != SDL_SYSWM_X11 || !grab.info.info.x11.display)
         return grab;
-    grab.mode = SDL_WM_GrabInput(SDL_GRAB_QUERY);
-    if (info.info.x11.lock_func)
-        info.info.x11.lock_func();
-    XUngrabPointer(info.info.x11.display, CurrentTime);
-    XUngrabKeyboard(info.info.x11.display, CurrentTime);
-    XSync(info.info.x11.display, False);
-    if (info.info.x11.unlock_func)
-        info.info.x11.unlock_func();
-    grab.released = true;
+    ProbeGrabs(display, &grab.keyboard, &grab.pointer);
+    if (!grab.keyboard && !grab.pointer)
+        return grab;
+    const auto& x11 = grab.info.info.x11;
+    if (x11.lock_func)
+        x11.lock_func();
+    XUngrabPointer(x11.display, CurrentTime);
+    XUngrabKeyboard(x11.display, CurrentTime);
+    XSync(x11.display, False);
+    if (x11.unlock_func)
+        x11.unlock_func();
     return grab;
 }
 
 void RestoreSdlGrab(const SdlGrab& grab)
 {
-    if (!grab.released)
+    if (!grab.keyboard && !grab.pointer)
         return;
-    // Setting the mode again makes SDL grab again, full screen included.
-    SDL_WM_GrabInput(grab.mode);
+    const auto& x11 = grab.info.info.x11;
+    if (x11.lock_func)
+        x11.lock_func();
+    if (grab.pointer)
+        XGrabPointer(x11.display, x11.window, True, 0, GrabModeAsync, GrabModeAsync, x11.window, None, CurrentTime);
+    if (grab.keyboard)
+        XGrabKeyboard(x11.display, x11.wmwindow ? x11.wmwindow : x11.window, True, GrabModeAsync, GrabModeAsync,
+                      CurrentTime);
+    XSync(x11.display, False);
+    if (x11.unlock_func)
+        x11.unlock_func();
 }
 
 } // namespace
@@ -364,7 +386,7 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     } else
         XSetFont(d.display, d.gc, d.coreFont->fid);
 
-    const SdlGrab grab = ReleaseSdlGrab();
+    const SdlGrab grab = ReleaseSdlGrab(d.display);
     XMapRaised(d.display, d.window);
     const MessageBoxAnswer answer = RunDialog(d, yesNo);
 

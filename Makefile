@@ -1,0 +1,58 @@
+# A thin front over CMake that also installs what a fresh Debian 12 machine lacks.
+#   make run    build and start the program
+#   make test   build and run every test, plain and under the sanitizers
+#   make bench  build and run the benchmarks
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev libfontconfig-dev \
+               libgl1 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xauth xdotool x11-utils x11-xkb-utils \
+                x11-xserver-utils xkb-data imagemagick libsdl1.2-compat
+BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
+
+SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+endef
+
+.PHONY: run test bench build deps-run deps-test deps-bench install clean
+
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+deps-test:
+	$(call install_missing,$(TEST_PACKAGES))
+deps-bench:
+	$(call install_missing,$(BENCH_PACKAGES))
+
+build: deps-run
+	cmake -S . -B $(BUILD) -DMETABALLS_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/metaballs
+
+test: deps-test
+	cmake -S . -B $(BUILD)-test -DMETABALLS_WERROR=ON -DMETABALLS_BENCH=ON
+	cmake --build $(BUILD)-test -j $(JOBS)
+	cmake -S . -B $(BUILD)-sanitize -DMETABALLS_WERROR=ON -DMETABALLS_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	ctest --test-dir $(BUILD)-test --output-on-failure -j 4
+	ctest --test-dir $(BUILD)-sanitize --output-on-failure -LE display -j 4
+
+bench: deps-bench
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DMETABALLS_TESTS=OFF -DMETABALLS_BENCH=ON
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	bench/RunBenchmarks.sh $(BUILD)-bench
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-bench
