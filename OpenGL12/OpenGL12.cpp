@@ -16,6 +16,8 @@ LibraryHandle GlLibrary = nullptr;
 LibraryHandle GluLibrary = nullptr;
 
 static char BindingError[1024];
+static char GlLibraryName[512];
+static char GluLibraryName[512];
 
 // Every slot is a function pointer of its own type; the rows see them all as GlProc, which
 // has the same size and representation on every platform the program builds for.
@@ -79,6 +81,8 @@ bool GlBindingOpenFrom(const char* glName, const char* gluName)
 {
     GlBindingClose();
     BindingError[0] = '\0';
+    std::snprintf(GlLibraryName, sizeof GlLibraryName, "%s", glName);
+    std::snprintf(GluLibraryName, sizeof GluLibraryName, "%s", gluName);
     GlLibrary = OpenSharedLibrary(glName);
     if (!GlLibrary)
         NoteLoadFailure("GL", glName);
@@ -116,6 +120,11 @@ void GlBindingClose()
 const char* GlBindingError()
 {
     return BindingError;
+}
+
+const char* GlBindingLibraryName(bool glu)
+{
+    return glu ? GluLibraryName : GlLibraryName;
 }
 
 // Module start: the field divides by zero at a ball centre and must get an infinity, not a trap,

@@ -25,6 +25,8 @@ void GlBindingClose();
 
 // Why the last open failed, with the loader's own words; empty after a successful open.
 const char* GlBindingError();
+// The file a group's slots were last resolved from.
+const char* GlBindingLibraryName(bool glu);
 
 // One row per slot, in resolving order, so that callers can check groups without naming them.
 struct GlEntry

@@ -51,7 +51,7 @@ static bool GlUnusable(char* text, size_t size)
         if (!*entry.slot) {
             std::snprintf(text, size, "The %s library \"%s\" has no entry point %s",
                           entry.fromGlu ? "GLU" : "GL",
-                          entry.fromGlu ? DefaultGluLibraryName : DefaultGlLibraryName, entry.name);
+                          GlBindingLibraryName(entry.fromGlu), entry.name);
             return true;
         }
     return false;

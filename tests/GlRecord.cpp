@@ -17,6 +17,9 @@ static void* RecorderSymbol(const char* name)
 
 void OpenRecordingGl()
 {
+    // Held for the whole test run, so that the record outlives the binding's own close.
+    static void* const keepLoaded = dlopen(RECORDING_GL_PATH, RTLD_NOW);
+    ASSERT_NE(keepLoaded, nullptr) << dlerror();
     ASSERT_TRUE(GlBindingOpenFrom(RECORDING_GL_PATH, RECORDING_GLU_PATH)) << GlBindingError();
     ClearRecordedCalls();
 }

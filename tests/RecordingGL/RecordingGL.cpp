@@ -4,6 +4,8 @@
 
 #include "OpenGL12/GlTypes.h"
 
+#include <cstring>
+
 static const int MaxCalls = 1 << 18;
 static GlCall Calls[MaxCalls];
 static int CallCount;
@@ -13,8 +15,15 @@ extern "C" {
 void RecordGlCall(const char* name, double a, double b, double c, double d)
 {
     // Past the end only the count grows, so a test can see that calls were lost.
-    if (CallCount < MaxCalls)
-        Calls[CallCount] = { name, { a, b, c, d } };
+    if (CallCount < MaxCalls) {
+        GlCall& call = Calls[CallCount];
+        std::strncpy(call.name, name, sizeof call.name - 1);
+        call.name[sizeof call.name - 1] = '\0';
+        call.args[0] = a;
+        call.args[1] = b;
+        call.args[2] = c;
+        call.args[3] = d;
+    }
     CallCount++;
 }
 

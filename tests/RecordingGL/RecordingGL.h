@@ -1,9 +1,10 @@
 // The record kept by the recording GL and GLU libraries: one row per call, in call order.
 #pragma once
 
+// The name is copied: the GLU half that made a call may be unloaded before the record is read.
 struct GlCall
 {
-    const char* name;
+    char name[24];
     double args[4];
 };
 

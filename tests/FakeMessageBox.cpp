@@ -1,0 +1,14 @@
+#include "FakeMessageBox.h"
+
+std::vector<ShownBox> ShownBoxes;
+std::deque<MessageBoxAnswer> BoxAnswers;
+
+MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
+{
+    ShownBoxes.push_back({ text, title, buttons });
+    if (BoxAnswers.empty())
+        return buttons == MessageBoxYesNo ? AnswerYes : AnswerOk;
+    const MessageBoxAnswer answer = BoxAnswers.front();
+    BoxAnswers.pop_front();
+    return answer;
+}

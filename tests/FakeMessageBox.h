@@ -1,0 +1,17 @@
+// A scripted message box for the shell's tests: boxes are logged, answers come from the script.
+#pragma once
+
+#include "MessageBox.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct ShownBox
+{
+    std::string text, title;
+    MessageBoxButtons buttons;
+};
+
+extern std::vector<ShownBox> ShownBoxes;
+extern std::deque<MessageBoxAnswer> BoxAnswers;  // empty: the default button

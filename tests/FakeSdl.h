@@ -1,0 +1,36 @@
+// A scripted SDL for the shell's tests: every call is logged, results and events come from
+// the script.
+#pragma once
+
+#include "sdl/sdl.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct SdlCall
+{
+    std::string name;
+    std::vector<long long> args;
+    std::string text;
+};
+
+struct SdlScript
+{
+    int initResult = 0;
+    std::deque<bool> videoModeResults;  // empty: every mode succeeds
+    Uint32 ticks = 0;
+    Uint32 ticksStep = 0;               // added after every SDL_GetTicks
+    std::deque<SDL_Event> events;
+    Uint8 keyState[SDLK_LAST] = {};
+    std::string error = "no error";
+    std::vector<SdlCall> calls;
+};
+
+extern SdlScript FakeSdl;
+
+void ResetFakeSdl();
+std::vector<std::string> SdlCallNames();
+SDL_Event KeyDownEvent(int sym);
+SDL_Event ResizeEvent(int w, int h);
+SDL_Event QuitEvent();

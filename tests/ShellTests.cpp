@@ -1,0 +1,370 @@
+#include "AppShell.h"
+#include "FakeMessageBox.h"
+#include "FakeSdl.h"
+#include "GlRecord.h"
+#include "metaballs.h"
+
+#include "OpenGL12/OpenGL12.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+typedef std::vector<std::string> Names;
+
+class Shell : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetFakeSdl();
+        ShownBoxes.clear();
+        BoxAnswers.clear();
+        ElapsedMs = 0;
+        StartTicks = 0;
+        VideoFlags = WindowVideoFlags;
+        OpenRecordingGl();
+        ResetScene();
+    }
+    void TearDown() override { GlBindingClose(); }
+
+    // The recorded GL calls from the first one named `from` to the end.
+    static std::vector<GlCall> CallsFrom(const char* from)
+    {
+        std::vector<GlCall> calls = RecordedCalls();
+        size_t start = 0;
+        while (start < calls.size() && std::string(calls[start].name) != from)
+            start++;
+        return std::vector<GlCall>(calls.begin() + start, calls.end());
+    }
+};
+
+static void ExpectCall(const GlCall& call, const char* name, std::vector<double> args)
+{
+    EXPECT_STREQ(call.name, name);
+    for (size_t a = 0; a < args.size(); a++)
+        EXPECT_EQ(call.args[a], args[a]) << name << " argument " << a;
+}
+
+static void ExpectSetupViewCalls(const std::vector<GlCall>& calls, int width, double aspect)
+{
+    ASSERT_GE(calls.size(), 13u);
+    ExpectCall(calls[0], "glViewport", { 0, 0, double(width), calls[0].args[3] });
+    ExpectCall(calls[1], "glMatrixMode", { 0x1701 });
+    ExpectCall(calls[2], "glLoadIdentity", {});
+    ExpectCall(calls[3], "gluPerspective", { 45.0, aspect, 0.1, 100.0 });
+    ExpectCall(calls[4], "glMatrixMode", { 0x1700 });
+    ExpectCall(calls[5], "glLoadIdentity", {});
+    ExpectCall(calls[6], "glClearColor", { 0, 0, 0, 0 });
+    ExpectCall(calls[7], "glShadeModel", { 0x1D01 });
+    ExpectCall(calls[8], "glClearDepth", { 1.0 });
+    ExpectCall(calls[9], "glEnable", { 0x0B71 });
+    ExpectCall(calls[10], "glDepthFunc", { 0x0201 });
+    ExpectCall(calls[11], "glHint", { 0x0C50, 0x1102 });
+    ExpectCall(calls[12], "glDisable", { 0x0DE1 });
+}
+
+TEST_F(Shell, RunProgramStartsUpInOrderAndEndsOnEscape)
+{
+    BoxAnswers = { AnswerNo };
+    FakeSdl.ticks = 5000;
+    FakeSdl.events = { KeyDownEvent(27) };
+    RunProgram();
+
+    EXPECT_EQ(SdlCallNames(), (Names{ "SDL_Init", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute",
+                                      "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_WM_SetCaption",
+                                      "SDL_SetVideoMode", "SDL_GetTicks", "SDL_GetTicks", "SDL_GL_SwapBuffers",
+                                      "SDL_Quit" }));
+    const std::vector<SdlCall>& calls = FakeSdl.calls;
+    EXPECT_EQ(calls[0].args, (std::vector<long long>{ 0x20 }));
+    const long long attributes[5][2] = { { SDL_GL_RED_SIZE, 5 }, { SDL_GL_GREEN_SIZE, 5 }, { SDL_GL_BLUE_SIZE, 5 },
+                                         { SDL_GL_DEPTH_SIZE, 16 }, { SDL_GL_DOUBLEBUFFER, 1 } };
+    for (int a = 0; a < 5; a++)
+        EXPECT_EQ(calls[1 + a].args, (std::vector<long long>{ attributes[a][0], attributes[a][1] }));
+    EXPECT_EQ(calls[6].text, "Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn");
+    EXPECT_EQ(calls[6].args, (std::vector<long long>{ 1 }));
+    EXPECT_EQ(calls[7].args, (std::vector<long long>{ 640, 480, 0, 0x12 }));
+    EXPECT_EQ(VideoFlags, 0x12u);
+
+    ASSERT_EQ(ShownBoxes.size(), 2u);
+    EXPECT_EQ(ShownBoxes[0].title, "Start FullScreen");
+    EXPECT_EQ(ShownBoxes[0].text, "Would You Like To Run In FullScreen Mode?");
+    EXPECT_EQ(ShownBoxes[0].buttons, MessageBoxYesNo);
+    EXPECT_EQ(ShownBoxes[1].title, "Information");
+    EXPECT_EQ(ShownBoxes[1].text, "S - toggle smooth shading,\r\nW - toggle wireframe mode\r\n"
+                                  "Minus sign - // decrease grid size / resolution\r\n"
+                                  "Plus sign - // increase grid size / resolution");
+    EXPECT_EQ(ShownBoxes[1].buttons, MessageBoxOk);
+
+    // One frame at ElapsedMs 0 (ticks did not move since the start), after the view set-up.
+    ExpectSetupViewCalls(RecordedCalls(), 640, 640.0 / 480.0);
+    EXPECT_EQ(StartTicks, 5000u);
+    EXPECT_EQ(ElapsedMs, 0u);
+    EXPECT_EQ(GlLibrary, nullptr) << "shutdown closes the binding";
+}
+
+TEST_F(Shell, AnyAnswerButNoRunsFullScreen)
+{
+    for (MessageBoxAnswer answer : { AnswerYes, AnswerOk }) {
+        ResetFakeSdl();
+        OpenRecordingGl();
+        BoxAnswers = { answer };
+        FakeSdl.keyState[27] = 1;
+        RunProgram();
+        EXPECT_EQ(VideoFlags, 0x80000002u);
+        EXPECT_EQ(FakeSdl.calls[7].args, (std::vector<long long>{ 640, 480, 0, 0x80000002LL }));
+    }
+}
+
+TEST_F(Shell, StartUpFailuresShowTheErrorAndShutDown)
+{
+    struct Case
+    {
+        int initResult;
+        bool firstMode;
+        std::string text;
+        Names sdlCalls;
+    };
+    // SDL's text is data: a % in it must come out as it stands.
+    const Case cases[] = {
+        { -1, true, "Could not initialize SDL : no %s video %n device", { "SDL_Init", "SDL_Quit" } },
+        { 0, false, "Unable to create OpenGL screen : no %s video %n device",
+          { "SDL_Init", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute",
+            "SDL_GL_SetAttribute", "SDL_WM_SetCaption", "SDL_SetVideoMode", "SDL_Quit" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResetFakeSdl();
+        ShownBoxes.clear();
+        OpenRecordingGl();
+        FakeSdl.initResult = c.initResult;
+        FakeSdl.videoModeResults = { c.firstMode };
+        FakeSdl.error = "no %s video %n device";
+        RunProgram();
+        ASSERT_FALSE(ShownBoxes.empty());
+        EXPECT_EQ(ShownBoxes.back().title, "Error");
+        EXPECT_EQ(ShownBoxes.back().text, c.text);
+        EXPECT_EQ(ShownBoxes.back().buttons, MessageBoxOk);
+        EXPECT_EQ(SdlCallNames(), c.sdlCalls);
+        EXPECT_EQ(GlLibrary, nullptr);
+    }
+}
+
+TEST_F(Shell, AMissingEntryPointStopsBeforeSdlStarts)
+{
+    // The recording GL serves as GLU too and lacks gluPerspective.
+    ASSERT_TRUE(GlBindingOpenFrom(RECORDING_GL_PATH, RECORDING_GL_PATH));
+    RunProgram();
+    ASSERT_EQ(ShownBoxes.size(), 1u);
+    EXPECT_EQ(ShownBoxes[0].title, "Error");
+    EXPECT_EQ(ShownBoxes[0].text,
+              std::string("The GLU library \"") + RECORDING_GL_PATH + "\" has no entry point gluPerspective");
+    EXPECT_EQ(SdlCallNames(), (Names{ "SDL_Quit" }));
+}
+
+TEST_F(Shell, SetupViewSetsTheViewAndResetsTheScene)
+{
+    LatticeSize = 7;
+    Wireframe = true;
+    SmoothColours = false;
+    const int sizes[][2] = { { 640, 480 }, { 0, 300 }, { 800, 1 } };
+    for (const auto& size : sizes) {
+        ClearRecordedCalls();
+        SetupView(size[0], size[1]);
+        const std::vector<GlCall> calls = RecordedCalls();
+        EXPECT_EQ(calls.size(), 13u);
+        ExpectSetupViewCalls(calls, size[0], double(size[0]) / double(size[1]));
+        EXPECT_EQ(calls[0].args[3], size[1]);
+        EXPECT_EQ(LatticeSize, 31);
+        EXPECT_FALSE(Wireframe);
+        EXPECT_TRUE(SmoothColours);
+    }
+}
+
+TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
+{
+    LatticeSize = 9;
+    BuildLattice();
+    ElapsedMs = 9000;
+    DrawFrame();
+    const std::vector<GlCall> frame = RecordedCalls();
+    ASSERT_GE(frame.size(), 8u);
+    ExpectCall(frame[0], "glClear", { 0x4100 });
+    ExpectCall(frame[1], "glLoadIdentity", {});
+    ExpectCall(frame[2], "glTranslatef", { 0, 0, -2.5 });
+    ExpectCall(frame[3], "glRotatef", { 300, 0, 1, 0 });
+    ExpectCall(frame[4], "glRotatef", { 450 - 360, 1, 0, 0 });
+    ExpectCall(frame[5], "glBegin", { 4 });
+    ExpectCall(frame.back(), "glEnd", {});
+    EXPECT_EQ(SdlCallNames(), (Names{ "SDL_GL_SwapBuffers" }));
+
+    // Between the bracket: exactly the cells' own triangles, in i, j, k order.
+    ClearRecordedCalls();
+    AnimateBalls(9000);
+    EvaluateField();
+    for (int i = 0; i < 9; i++)
+        for (int j = 0; j < 9; j++)
+            for (int k = 0; k < 9; k++)
+                PolygoniseCell(Cells[i][j][k]);
+    const std::vector<GlCall> cells = RecordedCalls();
+    ASSERT_EQ(frame.size(), cells.size() + 7);
+    ASSERT_GT(cells.size(), 0u);
+    for (size_t c = 0; c < cells.size(); c++) {
+        ASSERT_STREQ(frame[6 + c].name, cells[c].name);
+        for (int a = 0; a < 3; a++)
+            ASSERT_EQ(frame[6 + c].args[a], cells[c].args[a]);
+    }
+}
+
+TEST_F(Shell, CameraAnglesStayWithinOneTurn)
+{
+    // Unchanged while below a turn, the same rotation afterwards, fine-grained after 49 days.
+    EXPECT_EQ(CameraAngle(10799, 30), float(10799 / 30.0));
+    EXPECT_EQ(CameraAngle(7199, 20), float(7199 / 20.0));
+    EXPECT_EQ(CameraAngle(7201, 20), float(7201 / 20.0 - 360));
+    const uint32_t late = 4294967000u;
+    const float angle = CameraAngle(late, 30);
+    EXPECT_GE(angle, 0.0f);
+    EXPECT_LT(angle, 360.0f);
+    EXPECT_NEAR(angle, std::fmod(late / 30.0, 360.0), 1e-4);
+    EXPECT_NE(CameraAngle(late, 20), CameraAngle(late + 1, 20));
+}
+
+TEST_F(Shell, DisplayKeysChangeTheSettings)
+{
+    HandleDisplayKey(115);
+    EXPECT_FALSE(SmoothColours);
+    HandleDisplayKey(115);
+    EXPECT_TRUE(SmoothColours);
+
+    HandleDisplayKey(119);
+    HandleDisplayKey(119);
+    const std::vector<GlCall> modes = RecordedCalls();
+    ASSERT_EQ(modes.size(), 4u);
+    ExpectCall(modes[0], "glPolygonMode", { 0x0404, 0x1B01 });
+    ExpectCall(modes[1], "glPolygonMode", { 0x0405, 0x1B01 });
+    ExpectCall(modes[2], "glPolygonMode", { 0x0404, 0x1B02 });
+    ExpectCall(modes[3], "glPolygonMode", { 0x0405, 0x1B02 });
+    EXPECT_FALSE(Wireframe);
+
+    // After a resize W always selects lines, whatever the context held.
+    HandleDisplayKey(119);
+    SetupView(320, 200);
+    ClearRecordedCalls();
+    HandleDisplayKey(119);
+    EXPECT_TRUE(Wireframe);
+    ExpectCall(RecordedCalls().at(0), "glPolygonMode", { 0x0404, 0x1B01 });
+
+    struct SizeCase
+    {
+        int from, key, to;
+    };
+    const SizeCase sizes[] = { { 31, 43, 32 }, { 31, 45, 30 }, { 50, 43, 50 }, { 5, 45, 5 }, { 6, 45, 5 } };
+    for (const SizeCase& c : sizes) {
+        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
+        LatticeSize = c.from;
+        BuildLattice();
+        Lattice[1][0][0].pos.x = 99;  // a rebuild puts it back
+        HandleDisplayKey(c.key);
+        EXPECT_EQ(LatticeSize, c.to);
+        EXPECT_EQ(Lattice[1][0][0].pos.x, static_cast<float>(2.0 / c.to - 1.0));
+    }
+}
+
+TEST_F(Shell, EventsAreDispatchedByTheirSymbols)
+{
+    struct Case
+    {
+        std::vector<SDL_Event> events;
+        bool done;
+        int latticeSize;
+        bool smooth, wireframe;
+    };
+    const Case cases[] = {
+        { { KeyDownEvent(43) }, false, 32, true, false },
+        { { KeyDownEvent(45), KeyDownEvent(45) }, false, 29, true, false },
+        { { KeyDownEvent(270), KeyDownEvent(61), KeyDownEvent(269), KeyDownEvent('a') }, false, 31, true, false },
+        { { KeyDownEvent(115), KeyDownEvent(119) }, false, 31, false, true },
+        { { KeyDownEvent(27), KeyDownEvent(43) }, true, 32, true, false },  // the queue is drained
+        { { QuitEvent() }, true, 31, true, false },
+    };
+    for (const Case& c : cases) {
+        ResetScene();
+        FakeSdl.events.assign(c.events.begin(), c.events.end());
+        EXPECT_EQ(HandleEvents(), c.done);
+        EXPECT_EQ(LatticeSize, c.latticeSize);
+        EXPECT_EQ(SmoothColours, c.smooth);
+        EXPECT_EQ(Wireframe, c.wireframe);
+        EXPECT_TRUE(FakeSdl.events.empty());
+    }
+    FakeSdl.keyState[27] = 1;
+    EXPECT_TRUE(HandleEvents()) << "a held Escape ends the loop without any event";
+}
+
+TEST_F(Shell, AResizeSetsTheModeAndTheViewAgain)
+{
+    const int resizes[][4] = { { 800, 600, 800, 600 }, { 300, 0, 300, 1 }, { 0, 200, 0, 200 } };
+    for (const auto& r : resizes) {
+        SCOPED_TRACE(testing::Message() << r[0] << " x " << r[1]);
+        ResetFakeSdl();
+        ClearRecordedCalls();
+        LatticeSize = 12;
+        FakeSdl.events = { KeyDownEvent(27), ResizeEvent(r[0], r[1]) };
+        EXPECT_TRUE(HandleEvents());
+        ASSERT_EQ(FakeSdl.calls.size(), 1u);
+        EXPECT_EQ(FakeSdl.calls[0].args, (std::vector<long long>{ r[2], r[3], 0, WindowVideoFlags }));
+        const std::vector<GlCall> calls = RecordedCalls();
+        ExpectSetupViewCalls(calls, r[2], double(r[2]) / double(r[3]));
+        EXPECT_EQ(calls[0].args[3], r[3]);
+        EXPECT_EQ(LatticeSize, 31);
+        for (const GlCall& call : calls)
+            EXPECT_STRNE(call.name, "glPolygonMode");
+    }
+    // A mode that cannot be set leaves nothing to draw on: the loop ends with the error.
+    ResetFakeSdl();
+    ClearRecordedCalls();
+    FakeSdl.videoModeResults = { false };
+    FakeSdl.error = "out of memory";
+    FakeSdl.events = { ResizeEvent(1000, 700), KeyDownEvent(43) };
+    EXPECT_TRUE(HandleEvents());
+    ASSERT_EQ(ShownBoxes.size(), 1u);
+    EXPECT_EQ(ShownBoxes[0].title, "Error");
+    EXPECT_EQ(ShownBoxes[0].text, "Unable to create OpenGL screen : out of memory");
+    EXPECT_TRUE(RecordedCalls().empty()) << "no view is set up without a surface";
+}
+
+TEST_F(Shell, TheClockMovesHalfWayAndFollowsTheWrap)
+{
+    StartTicks = 1000;
+    FakeSdl.ticks = 1100;
+    UpdateClock();
+    EXPECT_EQ(ElapsedMs, 50u) << "the first frame sees half the time since the start";
+
+    // A steady frame period P: the clock settles at real time less P.
+    FakeSdl.ticksStep = 16;
+    for (int pass = 0; pass < 40; pass++)
+        UpdateClock();
+    const uint32_t real = FakeSdl.ticks - FakeSdl.ticksStep - StartTicks;
+    EXPECT_NEAR(double(real - ElapsedMs), 16.0, 1.0);
+
+    // Near the top of the 32-bit range the sum does not overflow.
+    ElapsedMs = 0xFFFFFFFFu;
+    StartTicks = 0;
+    FakeSdl.ticks = 0xFFFFFFFFu;
+    FakeSdl.ticksStep = 0;
+    UpdateClock();
+    EXPECT_EQ(ElapsedMs, 0xFFFFFFFFu);
+    ElapsedMs = 0xFFFFFFFEu;
+    FakeSdl.ticks = 0xFFFFFFFCu;
+    UpdateClock();
+    EXPECT_EQ(ElapsedMs, 0xFFFFFFFDu);
+
+    // 49.7 days on, the tick difference wraps to near 0 and the clock comes down after it.
+    ElapsedMs = 0xFFFFFF00u;
+    StartTicks = 0x00000100u;
+    FakeSdl.ticks = 0x00000180u;
+    for (int pass = 0; pass < 33; pass++)
+        UpdateClock();
+    EXPECT_LE(ElapsedMs, 0x80u);
+    EXPECT_GE(ElapsedMs, 0x7Eu);
+}
