@@ -42,9 +42,10 @@ SDL_Event QuitEvent()
     return event;
 }
 
-static void Log(const char* name, std::vector<long long> args = {}, const char* text = nullptr)
+static void Log(const char* name, std::initializer_list<long long> args = {}, const char* text = nullptr)
 {
-    FakeSdl.calls.push_back({ name, args, text ? text : "" });
+    if (FakeSdl.log)
+        FakeSdl.calls.push_back({ name, std::vector<long long>(args), text ? text : "" });
 }
 
 extern "C" {

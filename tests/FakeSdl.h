@@ -24,6 +24,7 @@ struct SdlScript
     std::deque<SDL_Event> events;
     Uint8 keyState[SDLK_LAST] = {};
     std::string error = "no error";
+    bool log = true;                    // off: calls are not logged, so the fake allocates nothing
     std::vector<SdlCall> calls;
 };
 
