@@ -49,7 +49,7 @@ test: deps-test
 bench: deps-bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DMETABALLS_TESTS=OFF -DMETABALLS_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	bench/RunBenchmarks.sh $(BUILD)-bench
+	bench/RunBenchmarks.sh $(BUILD)-bench/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 install: build
 	cmake --install $(BUILD)

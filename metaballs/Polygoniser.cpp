@@ -1,6 +1,5 @@
 #include "metaballs.h"
 
-#include "LookUpTable/LookUpTable.h"
 #include "OpenGL12/OpenGL12.h"
 
 #include <cmath>
@@ -36,17 +35,10 @@ void EmitVertexColour(const Vec3f& v)
     glColor3f(length, length, blue);
 }
 
-// Called by the draw pass of DrawFrame for every cell, inside one glBegin(GL_TRIANGLES) bracket.
-void PolygoniseCell(const LatticeCell& cell)
+// Called by PolygoniseCell for a cell the surface cuts: only the cut edges are interpolated.
+void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
 {
-    int cubeIndex = 0;
-    for (int c = 0; c < 8; c++)
-        if (LatticeAt(cell.corner[c]).value < IsoLevel)
-            cubeIndex |= 1 << c;
     const int edges = EdgeTable[cubeIndex];
-    if (edges == 0)
-        return;
-
     Vec3f crossing[12];
     for (int e = 0; e < 12; e++)
         if (edges & (1 << e))

@@ -1,0 +1,259 @@
+// Per-frame costs of the field step, the draw pass and a whole frame, each beside its floor:
+// the divisions the field cannot avoid, and the GL calls a frame cannot avoid.
+#include "AppShell.h"
+#include "metaballs.h"
+
+#include "OpenGL12/OpenGL12.h"
+#include "sdl/sdl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+// The clock values every figure is taken over: 0 to 20 s in steps of 37 ms.
+static const uint32_t SweepStep = 37;
+static const uint32_t SweepEnd = 20000;
+
+static uint32_t NextTime(uint32_t t)
+{
+    t += SweepStep;
+    return t > SweepEnd ? 0 : t;
+}
+
+static void SetSize(int n)
+{
+    ResetScene();
+    LatticeSize = n;
+    BuildLattice();
+}
+
+static void FieldStep(benchmark::State& state)
+{
+    SetSize(static_cast<int>(state.range(0)));
+    uint32_t t = 0;
+    for (auto _ : state) {
+        AnimateBalls(t);
+        EvaluateField();
+        benchmark::ClobberMemory();
+        t = NextTime(t);
+    }
+}
+BENCHMARK(FieldStep)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The same 3 (N+1)^3 float divisions as the field step, and nothing else.
+static void DivisionFloor(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int count = 3 * (n + 1) * (n + 1) * (n + 1);
+    static float Denominators[3 * LatticeAxis * LatticeAxis * LatticeAxis];
+    static float Quotients[3 * LatticeAxis * LatticeAxis * LatticeAxis];
+    for (int d = 0; d < count; d++)
+        Denominators[d] = 0.5f + (d % 97) * 0.01f;
+    float numerator = 0.09f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(numerator);
+        for (int d = 0; d < count; d++)
+            Quotients[d] = numerator / Denominators[d];
+        benchmark::DoNotOptimize(Quotients);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(DivisionFloor)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+static long EmptyVertices;
+static void APIENTRY EmptyColor3f(GLfloat, GLfloat, GLfloat) {}
+static void APIENTRY CountVertex3fv(const GLfloat*) { EmptyVertices++; }
+
+// The polygoniser's two GL entries go to empty functions while one of these is alive.
+struct EmptyGl
+{
+    decltype(glColor3f) colour = glColor3f;
+    decltype(glVertex3fv) vertex = glVertex3fv;
+    EmptyGl()
+    {
+        glColor3f = EmptyColor3f;
+        glVertex3fv = CountVertex3fv;
+    }
+    ~EmptyGl()
+    {
+        glColor3f = colour;
+        glVertex3fv = vertex;
+    }
+};
+
+// Every cell through the polygoniser, with GL calls going to empty functions.
+static void DrawPass(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    SetSize(n);
+    const EmptyGl empty;
+    EmptyVertices = 0;
+    uint32_t t = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AnimateBalls(t);
+        EvaluateField();
+        state.ResumeTiming();
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                for (int k = 0; k < n; k++)
+                    PolygoniseCell(Cells[i][j][k]);
+        t = NextTime(t);
+        frames++;
+    }
+    state.counters["triangles"] = benchmark::Counter(double(EmptyVertices) / 3 / frames);
+}
+BENCHMARK(DrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Field step and draw pass together, for instruction counts under callgrind.
+static void FieldAndDrawPass(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    SetSize(n);
+    const EmptyGl empty;
+    uint32_t t = 0;
+    for (auto _ : state) {
+        AnimateBalls(t);
+        EvaluateField();
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                for (int k = 0; k < n; k++)
+                    PolygoniseCell(Cells[i][j][k]);
+        t = NextTime(t);
+    }
+}
+BENCHMARK(FieldAndDrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// A whole frame with real GL on a 640 x 480 double-buffered SDL surface, and its floor: the
+// same frames' GL calls, recorded once from DrawFrame itself, replayed with no computation.
+enum GlOp : uint8_t { OpClear, OpLoadIdentity, OpTranslate, OpRotate, OpBegin, OpEnd, OpColor, OpVertex };
+struct GlOpRecord
+{
+    GlOp op;
+    float a, b, c, d;
+};
+static const int RecordedFrames = 64;
+static std::vector<GlOpRecord> Streams[2][RecordedFrames];
+static std::vector<GlOpRecord>* Capture;
+
+static void APIENTRY CaptureClear(GLbitfield) { Capture->push_back({ OpClear, 0, 0, 0, 0 }); }
+static void APIENTRY CaptureLoadIdentity() { Capture->push_back({ OpLoadIdentity, 0, 0, 0, 0 }); }
+static void APIENTRY CaptureTranslatef(GLfloat x, GLfloat y, GLfloat z) { Capture->push_back({ OpTranslate, x, y, z, 0 }); }
+static void APIENTRY CaptureRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { Capture->push_back({ OpRotate, a, x, y, z }); }
+static void APIENTRY CaptureBegin(GLenum) { Capture->push_back({ OpBegin, 0, 0, 0, 0 }); }
+static void APIENTRY CaptureEnd() { Capture->push_back({ OpEnd, 0, 0, 0, 0 }); }
+static void APIENTRY CaptureColor3f(GLfloat r, GLfloat g, GLfloat b) { Capture->push_back({ OpColor, r, g, b, 0 }); }
+static void APIENTRY CaptureVertex3fv(const GLfloat* v) { Capture->push_back({ OpVertex, v[0], v[1], v[2], 0 }); }
+
+static uint32_t FrameTime(int frame)
+{
+    return static_cast<uint32_t>(frame) * SweepStep * 8;
+}
+
+static bool SurfaceReady;
+
+static void RecordStreams()
+{
+    auto clear = glClear;
+    auto identity = glLoadIdentity;
+    auto translate = glTranslatef;
+    auto rotate = glRotatef;
+    auto begin = glBegin;
+    auto end = glEnd;
+    auto colour = glColor3f;
+    auto vertex = glVertex3fv;
+    glClear = CaptureClear;
+    glLoadIdentity = CaptureLoadIdentity;
+    glTranslatef = CaptureTranslatef;
+    glRotatef = CaptureRotatef;
+    glBegin = CaptureBegin;
+    glEnd = CaptureEnd;
+    glColor3f = CaptureColor3f;
+    glVertex3fv = CaptureVertex3fv;
+    for (int size = 0; size < 2; size++) {
+        SetSize(size == 0 ? 31 : 50);
+        for (int frame = 0; frame < RecordedFrames; frame++) {
+            Capture = &Streams[size][frame];
+            ElapsedMs = FrameTime(frame);
+            DrawFrame();
+        }
+    }
+    glClear = clear;
+    glLoadIdentity = identity;
+    glTranslatef = translate;
+    glRotatef = rotate;
+    glBegin = begin;
+    glEnd = end;
+    glColor3f = colour;
+    glVertex3fv = vertex;
+}
+
+static void WholeFrame(benchmark::State& state)
+{
+    SetSize(static_cast<int>(state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        ElapsedMs = FrameTime(frame);
+        DrawFrame();
+        frame = (frame + 1) % RecordedFrames;
+    }
+}
+
+static void GlFloor(benchmark::State& state)
+{
+    const std::vector<GlOpRecord>* streams = Streams[state.range(0) == 31 ? 0 : 1];
+    int frame = 0;
+    for (auto _ : state) {
+        for (const GlOpRecord& r : streams[frame]) {
+            switch (r.op) {
+            case OpClear: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
+            case OpLoadIdentity: glLoadIdentity(); break;
+            case OpTranslate: glTranslatef(r.a, r.b, r.c); break;
+            case OpRotate: glRotatef(r.a, r.b, r.c, r.d); break;
+            case OpBegin: glBegin(GL_TRIANGLES); break;
+            case OpEnd: glEnd(); break;
+            case OpColor: glColor3f(r.a, r.b, r.c); break;
+            case OpVertex: glVertex3fv(&r.a); break;
+            }
+        }
+        SDL_GL_SwapBuffers();
+        frame = (frame + 1) % RecordedFrames;
+    }
+}
+
+static bool OpenSurface()
+{
+    if (!GlBindingOpen() || SDL_Init(SDL_INIT_VIDEO) < 0)
+        return false;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (!SDL_SetVideoMode(640, 480, 0, WindowVideoFlags))
+        return false;
+    SetupView(640, 480);
+    return true;
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    SurfaceReady = OpenSurface();
+    if (SurfaceReady) {
+        RecordStreams();
+        for (int n : { 31, 50 }) {
+            benchmark::RegisterBenchmark("WholeFrame", WholeFrame)->Arg(n)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("GlFloor", GlFloor)->Arg(n)->Unit(benchmark::kMillisecond);
+        }
+    } else
+        std::fprintf(stderr, "no GL surface (%s): whole-frame figures skipped\n", SDL_GetError());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    GlBindingClose();
+    return 0;
+}
