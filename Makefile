@@ -2,6 +2,8 @@
 #   make run    build and start the program
 #   make test   build and run every test, plain and under the sanitizers
 #   make bench  build and run the benchmarks
+#   make windows       cross-build metaballs.exe (with SDL.dll beside it) for 64-bit Windows
+#   make test-windows  run the Windows build's tests under wine
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -10,6 +12,9 @@ RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev lib
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xauth xdotool x11-utils x11-xkb-utils \
                 x11-xserver-utils xkb-data imagemagick libsdl1.2-compat
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
+WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
+WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick
+WINDOWS_BUILD = $(BUILD)-windows
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -22,7 +27,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test bench build deps-run deps-test deps-bench install clean
+.PHONY: run test bench build deps-run deps-test deps-bench install clean windows test-windows deps-windows deps-wine
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -30,6 +35,10 @@ deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 deps-bench:
 	$(call install_missing,$(BENCH_PACKAGES))
+deps-windows:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+deps-wine:
+	$(call install_missing,$(WINE_PACKAGES))
 
 build: deps-run
 	cmake -S . -B $(BUILD) -DMETABALLS_TESTS=OFF
@@ -51,8 +60,20 @@ bench: deps-bench
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	bench/RunBenchmarks.sh $(BUILD)-bench/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
+windows: deps-windows
+	tools/BuildSdlForWindows.sh $(CURDIR)/$(WINDOWS_BUILD)/sdl
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DMETABALLS_SDL_PREFIX=$(CURDIR)/$(WINDOWS_BUILD)/sdl -DMETABALLS_WERROR=ON
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@# The x87 path of the platform layer must at least compile for 32-bit Windows.
+	i686-w64-mingw32-g++-win32 -std=c++17 -Wall -Wextra -Werror -c OpenGL12/PlatformWin32.cpp -o $(WINDOWS_BUILD)/PlatformWin32-i686.o
+	@echo "Windows build: $(WINDOWS_BUILD)/metaballs.exe and $(WINDOWS_BUILD)/SDL.dll"
+
+test-windows: deps-wine windows
+	tests/windows/WindowsTest.sh $(WINDOWS_BUILD)
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-bench $(WINDOWS_BUILD)

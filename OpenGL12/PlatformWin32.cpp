@@ -1,0 +1,55 @@
+#include "Platform.h"
+
+#include <windows.h>
+
+#include <float.h>
+#include <cstdio>
+
+const char* const DefaultGlLibraryName = "OpenGL32.dll";
+const char* const DefaultGluLibraryName = "GLU32.dll";
+
+static char LoaderError[512] = "";
+
+LibraryHandle OpenSharedLibrary(const char* fileName)
+{
+    HMODULE library = LoadLibraryA(fileName);
+    if (!library) {
+        const DWORD code = GetLastError();
+        char message[400] = "";
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, message,
+                       sizeof message, nullptr);
+        std::snprintf(LoaderError, sizeof LoaderError, "error %lu %s", static_cast<unsigned long>(code), message);
+    }
+    return reinterpret_cast<LibraryHandle>(library);
+}
+
+GlProc FindEntryPoint(LibraryHandle library, const char* name)
+{
+    return reinterpret_cast<GlProc>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void CloseSharedLibrary(LibraryHandle library)
+{
+    FreeLibrary(static_cast<HMODULE>(library));
+}
+
+const char* LastLibraryError()
+{
+    return LoaderError;
+}
+
+// All six exceptions masked, round to nearest, 64-bit x87 significand: x87 control word 0x133F;
+// x64 does its float arithmetic in SSE, which gets the same masks.
+void MaskFloatingPointExceptions()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    unsigned short x87 = 0x133F;
+    __asm__ __volatile__("fldcw %0" : : "m"(x87));
+#endif
+#if defined(__SSE__)
+    unsigned int mxcsr;
+    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr = (mxcsr | 0x1F80u) & ~0x6000u;
+    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
+#endif
+}

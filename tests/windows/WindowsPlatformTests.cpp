@@ -1,0 +1,69 @@
+#include "OpenGL12/OpenGL12.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+static int FilledSlots(GlGroup group)
+{
+    const GlEntry* entries;
+    const int count = GlGroupEntries(group, &entries);
+    int filled = 0;
+    for (int e = 0; e < count; e++)
+        filled += *entries[e].slot != nullptr;
+    return filled;
+}
+
+TEST(WindowsBinding, OpensOpenGL32AndGlu32)
+{
+    ASSERT_STREQ(DefaultGlLibraryName, "OpenGL32.dll");
+    ASSERT_STREQ(DefaultGluLibraryName, "GLU32.dll");
+    ASSERT_TRUE(GlBindingOpen()) << GlBindingError();
+    EXPECT_EQ(FilledSlots(Gl11Group), 336);
+    EXPECT_EQ(FilledSlots(GluGroup), 51);
+    // A window-system slot is filled exactly when the library has the name (GetProcAddress).
+    const GlEntry* entries;
+    const int count = GlGroupEntries(WglGroup, &entries);
+    for (int e = 0; e < count; e++)
+        EXPECT_EQ(*entries[e].slot != nullptr,
+                  FindEntryPoint(GlLibrary, entries[e].name) != nullptr)
+            << entries[e].name;
+    std::printf("filled: OpenGL 1.1 %d of 336, window system %d of 21, OpenGL 1.2 %d of 35, GLU %d of 51\n",
+                FilledSlots(Gl11Group), FilledSlots(WglGroup), FilledSlots(Gl12Group), FilledSlots(GluGroup));
+    GlBindingClose();
+    EXPECT_EQ(GlLibrary, nullptr);
+    EXPECT_EQ(FilledSlots(Gl11Group) + FilledSlots(WglGroup) + FilledSlots(GluGroup), 0);
+}
+
+TEST(WindowsBinding, ABadNameFailsCleanly)
+{
+    EXPECT_FALSE(GlBindingOpenFrom("OpenGL32.dll", "NoSuchGLU.dll"));
+    EXPECT_EQ(GlLibrary, nullptr);
+    EXPECT_EQ(GluLibrary, nullptr);
+    EXPECT_EQ(FilledSlots(Gl11Group) + FilledSlots(WglGroup) + FilledSlots(Gl12Group) + FilledSlots(GluGroup), 0);
+    EXPECT_NE(std::strstr(GlBindingError(), "NoSuchGLU.dll"), nullptr) << GlBindingError();
+}
+
+TEST(WindowsFloatingPoint, MaskingTurnsTrapsIntoInfinities)
+{
+    // Everything starts masked under wine: unmask first, or the division proves nothing.
+    unsigned short x87 = 0x133F & ~0x0004;  // division by zero unmasked
+    __asm__ __volatile__("fldcw %0" : : "m"(x87));
+    unsigned int mxcsr;
+    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr &= ~0x0200u;
+    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
+
+    MaskFloatingPointExceptions();
+    unsigned short word = 0;
+    __asm__ __volatile__("fnstcw %0" : "=m"(word));
+    EXPECT_EQ(word & ~0x40, 0x133F);
+    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
+    EXPECT_EQ(mxcsr & 0x7F80u, 0x1F80u);
+    volatile double five = 5.0, zero = 0.0;
+    EXPECT_EQ(five / zero, HUGE_VAL);
+    volatile long double longFive = 5.0L;
+    EXPECT_EQ(longFive / zero, HUGE_VALL);
+}
