@@ -58,6 +58,8 @@ test: deps-test
 bench: deps-bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DMETABALLS_TESTS=OFF -DMETABALLS_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
+	bench/CountInstructions.sh $(BUILD)-bench/bench/FrameInstructions
+	bench/StartupTime.sh $(BUILD)-bench/metaballs $(BUILD)-bench/bench/libStartupClock.so
 	bench/RunBenchmarks.sh $(BUILD)-bench/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 windows: deps-windows

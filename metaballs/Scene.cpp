@@ -9,6 +9,8 @@ int32_t LatticeSize;
 bool SmoothColours;
 bool Wireframe;
 uint32_t ElapsedMs;
+uint8_t CasesAsCorner0[LatticeAxis][LatticeAxis][LatticeAxis];
+uint8_t CasesAsCorner1[LatticeAxis][LatticeAxis][LatticeAxis];
 
 // Called by SetupView at start and on every resize: the scene starts over with the window.
 void ResetScene()
@@ -60,9 +62,26 @@ void AnimateBalls(double t)
     Balls[2].centre.z = static_cast<float>(0.4 * std::sin(t / 500) - 0.2 * std::sin(t / 400));
 }
 
+// The classification of one plane i from the below-level flags of its points, below[j][k].
+static void ClassifyPlane(int i, const uint8_t (*below)[LatticeAxis])
+{
+    const int n = LatticeSize;
+    for (int j = 0; j < n; j++) {
+        const uint8_t* low = below[j];
+        const uint8_t* high = below[j + 1];
+        uint8_t* asCorner0 = CasesAsCorner0[i][j];
+        uint8_t* asCorner1 = CasesAsCorner1[i][j];
+        for (int k = 0; k < n; k++) {
+            asCorner0[k] = static_cast<uint8_t>(low[k] | low[k + 1] << 3 | high[k] << 4 | high[k + 1] << 7);
+            asCorner1[k] = static_cast<uint8_t>(low[k] << 1 | low[k + 1] << 2 | high[k] << 5 | high[k + 1] << 6);
+        }
+    }
+}
+
 // Called once per frame by DrawFrame, before the draw pass. A point's x depends on i alone, y on
 // j and z on k, so each ball's squared distance is the sum of three per-axis squares computed
-// once per axis; the sums keep the order x, y, z, and so does every float result.
+// once per axis; the sums keep the order x, y, z, and so does every float result. Each point
+// is compared with the level here, once, so that the draw pass reads two bytes per cell.
 void EvaluateField()
 {
     const int n = LatticeSize;
@@ -80,7 +99,8 @@ void EvaluateField()
             AxisZ[b][a] = dz * dz;
         }
     }
-    for (int i = 0; i <= n; i++)
+    uint8_t below[LatticeAxis][LatticeAxis];
+    for (int i = 0; i <= n; i++) {
         for (int j = 0; j <= n; j++) {
             const float xy0 = AxisX[0][i] + AxisY[0][j];
             const float xy1 = AxisX[1][i] + AxisY[1][j];
@@ -93,7 +113,24 @@ void EvaluateField()
                 row[k] = value;
             }
             LatticePoint* points = Lattice[i][j];
-            for (int k = 0; k <= n; k++)
+            for (int k = 0; k <= n; k++) {
                 points[k].value = row[k];
+                below[j][k] = row[k] < IsoLevel;
+            }
         }
+        ClassifyPlane(i, below);
+    }
+}
+
+// The same classification from the values as they stand, for values written by other hands.
+void ClassifyLattice()
+{
+    const int n = LatticeSize;
+    uint8_t below[LatticeAxis][LatticeAxis];
+    for (int i = 0; i <= n; i++) {
+        for (int j = 0; j <= n; j++)
+            for (int k = 0; k <= n; k++)
+                below[j][k] = Lattice[i][j][k].value < IsoLevel;
+        ClassifyPlane(i, below);
+    }
 }

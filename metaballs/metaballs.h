@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 struct Vec3f
 {
@@ -21,9 +18,8 @@ struct LatticePoint
     float value;
 };
 
-// Corners refer to points of Lattice by their byte offset from its start (LatticeRef), which
-// the draw pass turns into an address without a multiply. Corners 0-3 form the face at the
-// lower y in order around it, corner c+4 lies directly above corner c:
+// Corners are indices into Lattice seen as one flat array (LatticeRef). Corners 0-3 form the
+// face at the lower y in order around it, corner c+4 lies directly above corner c:
 //   0 (i,j,k)   1 (i+1,j,k)   2 (i+1,j,k+1)   3 (i,j,k+1)   and 4-7 the same at j+1.
 struct LatticeCell
 {
@@ -52,43 +48,39 @@ extern uint32_t ElapsedMs;
 
 inline int32_t LatticeRef(int i, int j, int k)
 {
-    return static_cast<int32_t>(((i * LatticeAxis + j) * LatticeAxis + k) * sizeof(LatticePoint));
+    return (i * LatticeAxis + j) * LatticeAxis + k;
 }
 
 inline const LatticePoint& LatticeAt(int32_t ref)
 {
-    return *reinterpret_cast<const LatticePoint*>(reinterpret_cast<const char*>(Lattice) + ref);
+    return (&Lattice[0][0][0])[ref];
 }
+
+// The corner classification, written for every point in use by ClassifyLattice from the field
+// values: for point p, the case-index bits of p and of its neighbours at k+1, j+1 and j+1, k+1,
+// placed as the corners 0, 3, 4, 7 of the cell that has p as corner 0 (CasesAsCorner0), and as
+// the corners 1, 2, 5, 6 of the cell that has p as corner 1 (CasesAsCorner1). Bit c is set when
+// corner c lies below IsoLevel; a value on the level and +infinity count as not below.
+extern uint8_t CasesAsCorner0[LatticeAxis][LatticeAxis][LatticeAxis];
+extern uint8_t CasesAsCorner1[LatticeAxis][LatticeAxis][LatticeAxis];
 
 // Balls, lattice and field (Scene.cpp).
 void ResetScene();
 void BuildLattice();
 void AnimateBalls(double t);
 void EvaluateField();
+void ClassifyLattice();
 
 // Cell polygoniser (Polygoniser.cpp): triangles of the surface at IsoLevel, straight to GL.
 Vec3f EdgeVertex(const LatticePoint& a, const LatticePoint& b);
 void EmitVertexColour(const Vec3f& v);
 void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex);
 
-// The case index of a cell: bit c set when corner c lies below IsoLevel. A value on the level
-// and +infinity count as not below.
+// The case index of a cell of the lattice, from the classification of its corners 0 and 1,
+// which hold those of the other six.
 inline int CellCase(const LatticeCell& cell)
 {
-    const int32_t* c = cell.corner;
-#if defined(__SSE2__)
-    const __m128 level = _mm_set1_ps(IsoLevel);
-    const __m128 low = _mm_setr_ps(LatticeAt(c[0]).value, LatticeAt(c[1]).value, LatticeAt(c[2]).value,
-                                   LatticeAt(c[3]).value);
-    const __m128 high = _mm_setr_ps(LatticeAt(c[4]).value, LatticeAt(c[5]).value, LatticeAt(c[6]).value,
-                                    LatticeAt(c[7]).value);
-    return _mm_movemask_ps(_mm_cmplt_ps(low, level)) | _mm_movemask_ps(_mm_cmplt_ps(high, level)) << 4;
-#else
-    int cubeIndex = 0;
-    for (int corner = 0; corner < 8; corner++)
-        cubeIndex |= (LatticeAt(c[corner]).value < IsoLevel) << corner;
-    return cubeIndex;
-#endif
+    return (&CasesAsCorner0[0][0][0])[cell.corner[0]] | (&CasesAsCorner1[0][0][0])[cell.corner[1]];
 }
 
 // Called by the draw pass of DrawFrame for every cell, inside one glBegin(GL_TRIANGLES)

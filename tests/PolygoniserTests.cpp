@@ -16,6 +16,7 @@ static const LatticeCell& CellWithValues(std::vector<float> values)
     const LatticeCell& cell = Cells[0][0][0];
     for (int c = 0; c < 8; c++)
         const_cast<LatticePoint&>(LatticeAt(cell.corner[c])).value = values[c];
+    ClassifyLattice();
     return cell;
 }
 
