@@ -1,6 +1,11 @@
 #include "metaballs.h"
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 Metaball Balls[3];
 LatticePoint Lattice[LatticeAxis][LatticeAxis][LatticeAxis];
@@ -9,8 +14,7 @@ int32_t LatticeSize;
 bool SmoothColours;
 bool Wireframe;
 uint32_t ElapsedMs;
-uint8_t CasesAsCorner0[LatticeAxis][LatticeAxis][LatticeAxis];
-uint8_t CasesAsCorner1[LatticeAxis][LatticeAxis][LatticeAxis];
+uint8_t CornerCases[LatticeAxis][LatticeAxis][LatticeAxis];
 
 // Called by SetupView at start and on every resize: the scene starts over with the window.
 void ResetScene()
@@ -62,20 +66,91 @@ void AnimateBalls(double t)
     Balls[2].centre.z = static_cast<float>(0.4 * std::sin(t / 500) - 0.2 * std::sin(t / 400));
 }
 
-// The classification of one plane i from the below-level flags of its points, below[j][k].
-static void ClassifyPlane(int i, const uint8_t (*below)[LatticeAxis])
+// Below-level flags of the points of planes i (PlaneFlags[i & 1][j * LatticeAxis + k]): 3 when
+// the point lies below IsoLevel, else 0, so that shifts alone place it as two corners of a case.
+// Two planes, so that plane i - 1 is classified while the divisions of plane i run. The spare
+// bytes let the field step write whole groups of four and ClassifyRow read groups of sixteen.
+static uint8_t PlaneFlags[2][LatticeAxis * LatticeAxis + 64];
+
+// The classification of row j of plane i from the flags of its rows j and j + 1. Bits 0, 1 come
+// from the point, bits 2, 3 from its neighbour at k + 1, bits 4 to 7 likewise from the row above.
+static void ClassifyRow(int i, int j)
+{
+    const uint8_t* flags = &PlaneFlags[i & 1][j * LatticeAxis];
+    uint8_t* cases = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
+#if defined(__SSE2__)
+    // Flags are at most 3 and pairs at most 15, so shifting 16-bit lanes moves no bit across
+    // bytes. The last group of sixteen runs on into the next row, which is classified later.
+    for (int k = 0; k < LatticeSize; k += 16) {
+        const __m128i low = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k)),
+                                         _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k + 1)), 2));
+        const __m128i high = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + LatticeAxis + k)),
+                                          _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + LatticeAxis + k + 1)), 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cases + k), _mm_or_si128(low, _mm_slli_epi16(high, 4)));
+    }
+#else
+    for (int k = 0; k < LatticeSize; k++) {
+        const int low = flags[k] | flags[k + 1] << 2;
+        const int high = flags[LatticeAxis + k] | flags[LatticeAxis + k + 1] << 2;
+        cases[k] = static_cast<uint8_t>(low | high << 4);
+    }
+#endif
+}
+
+// Squared distances along each axis, ball by ball. AxisZ runs on to whole groups of four
+// points; its spare entries hold 1 so that what is computed from them stays finite.
+constexpr int AxisGroups = (LatticeAxis + 3) / 4 * 4;
+static float AxisX[3][LatticeAxis], AxisY[3][LatticeAxis];
+alignas(16) static float AxisZ[3][AxisGroups];
+
+// Called by EvaluateField for each row of points: their values into the lattice, their flags
+// into flags[0..N].
+static void EvaluateRow(LatticePoint* points, uint8_t* flags, const float xy[3], const float radius2[3])
 {
     const int n = LatticeSize;
-    for (int j = 0; j < n; j++) {
-        const uint8_t* low = below[j];
-        const uint8_t* high = below[j + 1];
-        uint8_t* asCorner0 = CasesAsCorner0[i][j];
-        uint8_t* asCorner1 = CasesAsCorner1[i][j];
-        for (int k = 0; k < n; k++) {
-            asCorner0[k] = static_cast<uint8_t>(low[k] | low[k + 1] << 3 | high[k] << 4 | high[k + 1] << 7);
-            asCorner1[k] = static_cast<uint8_t>(low[k] << 1 | low[k + 1] << 2 | high[k] << 5 | high[k + 1] << 6);
-        }
+#if defined(__SSE2__)
+    // Four points at a time, written straight into the lattice: a row buffer between the
+    // divisions and the lattice costs more than the divisions themselves. The loop is bound by
+    // instructions issued, not by the divider, so every one counts. A last group that runs past
+    // k = N writes flags that the next row overwrites, and no values. z + xy is xy + z: float
+    // addition commutes exactly.
+    static const uint32_t FlagBytes[16] = {
+        0x00000000, 0x00000003, 0x00000300, 0x00000303, 0x00030000, 0x00030003, 0x00030300, 0x00030303,
+        0x03000000, 0x03000003, 0x03000300, 0x03000303, 0x03030000, 0x03030003, 0x03030300, 0x03030303};
+    const __m128 level = _mm_set1_ps(IsoLevel);
+    const __m128 r0 = _mm_set1_ps(radius2[0]), r1 = _mm_set1_ps(radius2[1]), r2 = _mm_set1_ps(radius2[2]);
+    const __m128 d0 = _mm_set1_ps(xy[0]), d1 = _mm_set1_ps(xy[1]), d2 = _mm_set1_ps(xy[2]);
+    auto fourPoints = [&](int k) {
+        __m128 value = _mm_div_ps(r0, _mm_add_ps(_mm_load_ps(&AxisZ[0][k]), d0));
+        value = _mm_add_ps(value, _mm_div_ps(r1, _mm_add_ps(_mm_load_ps(&AxisZ[1][k]), d1)));
+        value = _mm_add_ps(value, _mm_div_ps(r2, _mm_add_ps(_mm_load_ps(&AxisZ[2][k]), d2)));
+        std::memcpy(flags + k, &FlagBytes[_mm_movemask_ps(_mm_cmplt_ps(value, level))], 4);
+        return value;
+    };
+    int k = 0;
+    for (; k + 4 <= n + 1; k += 4) {
+        const __m128 value = fourPoints(k);
+        const __m128i bits = _mm_castps_si128(value);
+        _mm_store_ss(&points[k].value, value);
+        _mm_store_ss(&points[k + 1].value, _mm_castsi128_ps(_mm_shuffle_epi32(bits, 1)));
+        _mm_store_ss(&points[k + 2].value, _mm_castsi128_ps(_mm_shuffle_epi32(bits, 2)));
+        _mm_store_ss(&points[k + 3].value, _mm_castsi128_ps(_mm_shuffle_epi32(bits, 3)));
     }
+    if (k <= n) {
+        alignas(16) float values[4];
+        _mm_store_ps(values, fourPoints(k));
+        for (int l = 0; k + l <= n; l++)
+            points[k + l].value = values[l];
+    }
+#else
+    for (int k = 0; k <= n; k++) {
+        float value = radius2[0] / (xy[0] + AxisZ[0][k]);
+        value = value + radius2[1] / (xy[1] + AxisZ[1][k]);
+        value = value + radius2[2] / (xy[2] + AxisZ[2][k]);
+        points[k].value = value;
+        flags[k] = value < IsoLevel ? 3 : 0;
+    }
+#endif
 }
 
 // Called once per frame by DrawFrame, before the draw pass. A point's x depends on i alone, y on
@@ -85,7 +160,6 @@ static void ClassifyPlane(int i, const uint8_t (*below)[LatticeAxis])
 void EvaluateField()
 {
     const int n = LatticeSize;
-    static float AxisX[3][LatticeAxis], AxisY[3][LatticeAxis], AxisZ[3][LatticeAxis];
     float radius2[3];
     for (int b = 0; b < 3; b++) {
         const Metaball& ball = Balls[b];
@@ -98,39 +172,30 @@ void EvaluateField()
             AxisY[b][a] = dy * dy;
             AxisZ[b][a] = dz * dz;
         }
+        for (int a = n + 1; a < AxisGroups; a++)
+            AxisZ[b][a] = 1;
     }
-    uint8_t below[LatticeAxis][LatticeAxis];
     for (int i = 0; i <= n; i++) {
         for (int j = 0; j <= n; j++) {
-            const float xy0 = AxisX[0][i] + AxisY[0][j];
-            const float xy1 = AxisX[1][i] + AxisY[1][j];
-            const float xy2 = AxisX[2][i] + AxisY[2][j];
-            float row[LatticeAxis];
-            for (int k = 0; k <= n; k++) {
-                float value = radius2[0] / (xy0 + AxisZ[0][k]);
-                value = value + radius2[1] / (xy1 + AxisZ[1][k]);
-                value = value + radius2[2] / (xy2 + AxisZ[2][k]);
-                row[k] = value;
-            }
-            LatticePoint* points = Lattice[i][j];
-            for (int k = 0; k <= n; k++) {
-                points[k].value = row[k];
-                below[j][k] = row[k] < IsoLevel;
-            }
+            const float xy[3] = {AxisX[0][i] + AxisY[0][j], AxisX[1][i] + AxisY[1][j], AxisX[2][i] + AxisY[2][j]};
+            EvaluateRow(Lattice[i][j], &PlaneFlags[i & 1][j * LatticeAxis], xy, radius2);
+            if (i > 0 && j < n)
+                ClassifyRow(i - 1, j);
         }
-        ClassifyPlane(i, below);
     }
+    for (int j = 0; j < n; j++)
+        ClassifyRow(n, j);
 }
 
 // The same classification from the values as they stand, for values written by other hands.
 void ClassifyLattice()
 {
     const int n = LatticeSize;
-    uint8_t below[LatticeAxis][LatticeAxis];
     for (int i = 0; i <= n; i++) {
         for (int j = 0; j <= n; j++)
             for (int k = 0; k <= n; k++)
-                below[j][k] = Lattice[i][j][k].value < IsoLevel;
-        ClassifyPlane(i, below);
+                PlaneFlags[i & 1][j * LatticeAxis + k] = Lattice[i][j][k].value < IsoLevel ? 3 : 0;
+        for (int j = 0; j < n; j++)
+            ClassifyRow(i, j);
     }
 }

@@ -56,13 +56,12 @@ inline const LatticePoint& LatticeAt(int32_t ref)
     return (&Lattice[0][0][0])[ref];
 }
 
-// The corner classification, written for every point in use by ClassifyLattice from the field
-// values: for point p, the case-index bits of p and of its neighbours at k+1, j+1 and j+1, k+1,
-// placed as the corners 0, 3, 4, 7 of the cell that has p as corner 0 (CasesAsCorner0), and as
-// the corners 1, 2, 5, 6 of the cell that has p as corner 1 (CasesAsCorner1). Bit c is set when
-// corner c lies below IsoLevel; a value on the level and +infinity count as not below.
-extern uint8_t CasesAsCorner0[LatticeAxis][LatticeAxis][LatticeAxis];
-extern uint8_t CasesAsCorner1[LatticeAxis][LatticeAxis][LatticeAxis];
+// The corner classification, written for every point in use by EvaluateField (or by
+// ClassifyLattice) from the field values. For point p it holds the below-level bits of p and of
+// its neighbours at k+1, j+1 and j+1 k+1 twice over: as the corners 0, 3, 4, 7 of the cell that
+// has p as corner 0 (the bits 0x99), and as the corners 1, 2, 5, 6 of the cell that has p as
+// corner 1 (the bits 0x66). A value on the level and +infinity count as not below.
+extern uint8_t CornerCases[LatticeAxis][LatticeAxis][LatticeAxis];
 
 // Balls, lattice and field (Scene.cpp).
 void ResetScene();
@@ -80,7 +79,8 @@ void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex);
 // which hold those of the other six.
 inline int CellCase(const LatticeCell& cell)
 {
-    return (&CasesAsCorner0[0][0][0])[cell.corner[0]] | (&CasesAsCorner1[0][0][0])[cell.corner[1]];
+    const uint8_t* cases = &CornerCases[0][0][0];
+    return (cases[cell.corner[0]] & 0x99) | (cases[cell.corner[1]] & 0x66);
 }
 
 // Called by the draw pass of DrawFrame for every cell, inside one glBegin(GL_TRIANGLES)
