@@ -97,10 +97,7 @@ static void DrawPass(benchmark::State& state)
         AnimateBalls(t);
         EvaluateField();
         state.ResumeTiming();
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++)
-                for (int k = 0; k < n; k++)
-                    PolygoniseCell(Cells[i][j][k]);
+        DrawCells();
         t = NextTime(t);
         frames++;
     }
@@ -118,10 +115,7 @@ static void FieldAndDrawPass(benchmark::State& state)
     for (auto _ : state) {
         AnimateBalls(t);
         EvaluateField();
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++)
-                for (int k = 0; k < n; k++)
-                    PolygoniseCell(Cells[i][j][k]);
+        DrawCells();
         t = NextTime(t);
     }
 }

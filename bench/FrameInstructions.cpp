@@ -11,15 +11,12 @@
 static void APIENTRY EmptyColor3f(GLfloat, GLfloat, GLfloat) {}
 static void APIENTRY EmptyVertex3fv(const GLfloat*) {}
 
-__attribute__((noinline)) void CountedFrames(int frames, int n)
+__attribute__((noinline)) void CountedFrames(int frames)
 {
     for (int frame = 0; frame < frames; frame++) {
         AnimateBalls(frame * 37.0);
         EvaluateField();
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++)
-                for (int k = 0; k < n; k++)
-                    PolygoniseCell(Cells[i][j][k]);
+        DrawCells();
     }
 }
 
@@ -36,7 +33,7 @@ int main(int argc, char** argv)
     ResetScene();
     LatticeSize = n;
     BuildLattice();
-    CountedFrames(frames, n);
+    CountedFrames(frames);
     std::printf("%d frames at N = %d\n", frames, n);
     return 0;
 }

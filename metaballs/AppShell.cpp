@@ -182,12 +182,8 @@ void DrawFrame()
     glRotatef(CameraAngle(ElapsedMs, 20), 1, 0, 0);
     AnimateBalls(ElapsedMs);
     EvaluateField();
-    const int n = LatticeSize;
     glBegin(GL_TRIANGLES);
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            for (int k = 0; k < n; k++)
-                PolygoniseCell(Cells[i][j][k]);
+    DrawCells();
     glEnd();
     SDL_GL_SwapBuffers();
 }

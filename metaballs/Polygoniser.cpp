@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Each edge from its first corner to its second; crossing points interpolate in that direction.
 static const int EdgeCorners[12][2] = {
     { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 }, { 4, 5 }, { 5, 6 },
@@ -55,4 +59,39 @@ void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
             EmitVertexColour(crossing[row[t + 2]]);
         glVertex3fv(&crossing[row[t + 2]].x);
     }
+}
+
+// Called by DrawCells before it draws row (i, j) of cells: each case from the classification of
+// the cell's corner 0, in plane i, and of its corner 1, in plane i + 1. The last group of sixteen
+// runs on into the next row, which is gathered before it is drawn.
+void ClassifyCellRow(int i, int j)
+{
+    const uint8_t* low = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
+    const uint8_t* high = low + LatticeAxis * LatticeAxis;
+    uint8_t* cases = &CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize];
+#if defined(__SSE2__)
+    const __m128i asCorner0 = _mm_set1_epi8(static_cast<char>(0x99));
+    const __m128i asCorner1 = _mm_set1_epi8(0x66);
+    for (int k = 0; k < LatticeSize; k += 16) {
+        const __m128i corner0 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low + k)), asCorner0);
+        const __m128i corner1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(high + k)), asCorner1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cases + k), _mm_or_si128(corner0, corner1));
+    }
+#else
+    for (int k = 0; k < LatticeSize; k++)
+        cases[k] = static_cast<uint8_t>((low[k] & 0x99) | (high[k] & 0x66));
+#endif
+}
+
+// Called by DrawFrame inside its glBegin(GL_TRIANGLES) bracket: every cell of the lattice
+// through PolygoniseCell, in i, j, k order.
+void DrawCells()
+{
+    const int n = LatticeSize;
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            ClassifyCellRow(i, j);
+            for (int k = 0; k < n; k++)
+                PolygoniseCell(Cells[i][j][k]);
+        }
 }

@@ -15,6 +15,7 @@ bool SmoothColours;
 bool Wireframe;
 uint32_t ElapsedMs;
 uint8_t CornerCases[LatticeAxis][LatticeAxis][LatticeAxis];
+uint8_t CellCases[MaxLatticeSize * MaxLatticeSize * MaxLatticeSize + 16];
 
 // Called by SetupView at start and on every resize: the scene starts over with the window.
 void ResetScene()
@@ -156,7 +157,8 @@ static void EvaluateRow(LatticePoint* points, uint8_t* flags, const float xy[3],
 // Called once per frame by DrawFrame, before the draw pass. A point's x depends on i alone, y on
 // j and z on k, so each ball's squared distance is the sum of three per-axis squares computed
 // once per axis; the sums keep the order x, y, z, and so does every float result. Each point
-// is compared with the level here, once, so that the draw pass reads two bytes per cell.
+// is compared with the level here, once, and its bits placed for the cells around it, so that
+// the draw pass only gathers two bytes for each cell.
 void EvaluateField()
 {
     const int n = LatticeSize;
@@ -187,7 +189,8 @@ void EvaluateField()
         ClassifyRow(n, j);
 }
 
-// The same classification from the values as they stand, for values written by other hands.
+// The same classification from the values as they stand, and the cases of every cell, for
+// values written by other hands.
 void ClassifyLattice()
 {
     const int n = LatticeSize;
@@ -198,4 +201,7 @@ void ClassifyLattice()
         for (int j = 0; j < n; j++)
             ClassifyRow(i, j);
     }
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            ClassifyCellRow(i, j);
 }

@@ -63,6 +63,11 @@ inline const LatticePoint& LatticeAt(int32_t ref)
 // corner 1 (the bits 0x66). A value on the level and +infinity count as not below.
 extern uint8_t CornerCases[LatticeAxis][LatticeAxis][LatticeAxis];
 
+// The case index of each cell, at the cell's place in Cells, gathered from CornerCases a row of
+// cells at a time by DrawCells just before it draws the row (and for all cells by
+// ClassifyLattice). The spare bytes let a row be written in whole groups of sixteen.
+extern uint8_t CellCases[MaxLatticeSize * MaxLatticeSize * MaxLatticeSize + 16];
+
 // Balls, lattice and field (Scene.cpp).
 void ResetScene();
 void BuildLattice();
@@ -74,17 +79,18 @@ void ClassifyLattice();
 Vec3f EdgeVertex(const LatticePoint& a, const LatticePoint& b);
 void EmitVertexColour(const Vec3f& v);
 void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex);
+void ClassifyCellRow(int i, int j);
+void DrawCells();
 
-// The case index of a cell of the lattice, from the classification of its corners 0 and 1,
-// which hold those of the other six.
+// The case index of a cell of Cells: one byte, so that the draw pass reads a cell's own record
+// only where the surface cuts the cell.
 inline int CellCase(const LatticeCell& cell)
 {
-    const uint8_t* cases = &CornerCases[0][0][0];
-    return (cases[cell.corner[0]] & 0x99) | (cases[cell.corner[1]] & 0x66);
+    return CellCases[&cell - &Cells[0][0][0]];
 }
 
-// Called by the draw pass of DrawFrame for every cell, inside one glBegin(GL_TRIANGLES)
-// bracket. Most cells lie wholly inside or outside the surface: one lookup and out.
+// Called by DrawCells for every cell, inside one glBegin(GL_TRIANGLES) bracket. Most cells lie
+// wholly inside or outside the surface: one lookup and out.
 inline void PolygoniseCell(const LatticeCell& cell)
 {
     const int cubeIndex = CellCase(cell);

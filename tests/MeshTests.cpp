@@ -101,10 +101,7 @@ TEST(Mesh, EveryFrameIsClosedAndConsistentlyWoundAroundTheBalls)
             AnimateBalls(t);
             EvaluateField();
             ClearRecordedCalls();
-            for (int i = 0; i < n; i++)
-                for (int j = 0; j < n; j++)
-                    for (int k = 0; k < n; k++)
-                        PolygoniseCell(Cells[i][j][k]);
+            DrawCells();
 
             std::vector<GlCall> vertices;
             for (const GlCall& call : RecordedCalls())

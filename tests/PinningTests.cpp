@@ -38,13 +38,12 @@ TEST(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
                             << "point " << i << ", " << j << ", " << k;
 
             ClearRecordedCalls();
+            DrawCells();
             expected.clear();
             for (int i = 0; i < n; i++)
                 for (int j = 0; j < n; j++)
-                    for (int k = 0; k < n; k++) {
-                        PolygoniseCell(Cells[i][j][k]);
+                    for (int k = 0; k < n; k++)
                         PlainPolygoniseCell(i, j, k, expected);
-                    }
             const std::vector<GlCall> calls = RecordedCalls();
             ASSERT_EQ(calls.size(), expected.size());
             for (size_t c = 0; c < calls.size(); c++) {

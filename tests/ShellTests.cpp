@@ -198,14 +198,11 @@ TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
     ExpectCall(frame.back(), "glEnd", {});
     EXPECT_EQ(SdlCallNames(), (Names{ "SDL_GL_SwapBuffers" }));
 
-    // Between the bracket: exactly the cells' own triangles, in i, j, k order.
+    // Between the bracket: exactly the draw pass of the cells, whose order the pinning test holds.
     ClearRecordedCalls();
     AnimateBalls(9000);
     EvaluateField();
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            for (int k = 0; k < 9; k++)
-                PolygoniseCell(Cells[i][j][k]);
+    DrawCells();
     const std::vector<GlCall> cells = RecordedCalls();
     ASSERT_EQ(frame.size(), cells.size() + 7);
     ASSERT_GT(cells.size(), 0u);
