@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "MaskX86.h"
+
 #include <dlfcn.h>
 #include <fenv.h>
 
@@ -33,19 +35,12 @@ const char* LastLibraryError()
     return LoaderError;
 }
 
-// x86-64 does its float arithmetic in SSE but keeps the x87 unit for long double, so both get
-// the same masks: all six exceptions, round to nearest, 64-bit x87 significand.
+// x86-64 does its float arithmetic in SSE but keeps the x87 unit for long double: both get the
+// masks. Elsewhere the floating-point environment does the same.
 void MaskFloatingPointExceptions()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    unsigned short x87 = 0x133F;
-    __asm__ __volatile__("fldcw %0" : : "m"(x87));
-#if defined(__SSE__)
-    unsigned int mxcsr;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr = (mxcsr | 0x1F80u) & ~0x6000u;
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
-#endif
+    MaskX86FloatingPoint();
 #else
     fedisableexcept(FE_ALL_EXCEPT);
     fesetround(FE_TONEAREST);

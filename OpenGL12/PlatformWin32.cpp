@@ -1,8 +1,9 @@
 #include "Platform.h"
 
+#include "MaskX86.h"
+
 #include <windows.h>
 
-#include <float.h>
 #include <cstdio>
 
 const char* const DefaultGlLibraryName = "OpenGL32.dll";
@@ -38,18 +39,9 @@ const char* LastLibraryError()
     return LoaderError;
 }
 
-// All six exceptions masked, round to nearest, 64-bit x87 significand: x87 control word 0x133F;
-// x64 does its float arithmetic in SSE, which gets the same masks.
+// All six exceptions masked, round to nearest, 64-bit x87 significand: the x87 control word
+// 0x133F, and on x64 the SSE control register too.
 void MaskFloatingPointExceptions()
 {
-#if defined(__i386__) || defined(__x86_64__)
-    unsigned short x87 = 0x133F;
-    __asm__ __volatile__("fldcw %0" : : "m"(x87));
-#endif
-#if defined(__SSE__)
-    unsigned int mxcsr;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr = (mxcsr | 0x1F80u) & ~0x6000u;
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
-#endif
+    MaskX86FloatingPoint();
 }

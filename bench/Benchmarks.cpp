@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // The clock values every figure is taken over: 0 to 20 s in steps of 37 ms.
@@ -149,24 +150,31 @@ static uint32_t FrameTime(int frame)
 
 static bool SurfaceReady;
 
+// Exchanges the GL slots a frame calls with the capturing entries: once to record, once more
+// to put the real ones back.
+static void SwapCaptureSlots()
+{
+    static decltype(glClear) clear = CaptureClear;
+    static decltype(glLoadIdentity) identity = CaptureLoadIdentity;
+    static decltype(glTranslatef) translate = CaptureTranslatef;
+    static decltype(glRotatef) rotate = CaptureRotatef;
+    static decltype(glBegin) begin = CaptureBegin;
+    static decltype(glEnd) end = CaptureEnd;
+    static decltype(glColor3f) colour = CaptureColor3f;
+    static decltype(glVertex3fv) vertex = CaptureVertex3fv;
+    std::swap(glClear, clear);
+    std::swap(glLoadIdentity, identity);
+    std::swap(glTranslatef, translate);
+    std::swap(glRotatef, rotate);
+    std::swap(glBegin, begin);
+    std::swap(glEnd, end);
+    std::swap(glColor3f, colour);
+    std::swap(glVertex3fv, vertex);
+}
+
 static void RecordStreams()
 {
-    auto clear = glClear;
-    auto identity = glLoadIdentity;
-    auto translate = glTranslatef;
-    auto rotate = glRotatef;
-    auto begin = glBegin;
-    auto end = glEnd;
-    auto colour = glColor3f;
-    auto vertex = glVertex3fv;
-    glClear = CaptureClear;
-    glLoadIdentity = CaptureLoadIdentity;
-    glTranslatef = CaptureTranslatef;
-    glRotatef = CaptureRotatef;
-    glBegin = CaptureBegin;
-    glEnd = CaptureEnd;
-    glColor3f = CaptureColor3f;
-    glVertex3fv = CaptureVertex3fv;
+    SwapCaptureSlots();
     for (int size = 0; size < 2; size++) {
         SetSize(size == 0 ? 31 : 50);
         for (int frame = 0; frame < RecordedFrames; frame++) {
@@ -175,14 +183,7 @@ static void RecordStreams()
             DrawFrame();
         }
     }
-    glClear = clear;
-    glLoadIdentity = identity;
-    glTranslatef = translate;
-    glRotatef = rotate;
-    glBegin = begin;
-    glEnd = end;
-    glColor3f = colour;
-    glVertex3fv = vertex;
+    SwapCaptureSlots();
 }
 
 static void WholeFrame(benchmark::State& state)

@@ -1,4 +1,5 @@
 #include "OpenGL12/OpenGL12.h"
+#include "tests/FilledSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-static int FilledSlots(GlGroup group)
-{
-    const GlEntry* entries;
-    const int count = GlGroupEntries(group, &entries);
-    int filled = 0;
-    for (int e = 0; e < count; e++)
-        filled += *entries[e].slot != nullptr;
-    return filled;
-}
 
 static int AllFilledSlots()
 {

@@ -1,20 +1,11 @@
 #include "OpenGL12/OpenGL12.h"
+#include "tests/FilledSlots.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-static int FilledSlots(GlGroup group)
-{
-    const GlEntry* entries;
-    const int count = GlGroupEntries(group, &entries);
-    int filled = 0;
-    for (int e = 0; e < count; e++)
-        filled += *entries[e].slot != nullptr;
-    return filled;
-}
 
 TEST(WindowsBinding, OpensOpenGL32AndGlu32)
 {
