@@ -73,15 +73,17 @@ void AnimateBalls(double t)
 // bytes let the field step write whole groups of four and ClassifyRow read groups of sixteen.
 static uint8_t PlaneFlags[2][LatticeAxis * LatticeAxis + 64];
 
-// The classification of row j of plane i from the flags of its rows j and j + 1. Bits 0, 1 come
-// from the point, bits 2, 3 from its neighbour at k + 1, bits 4 to 7 likewise from the row above.
+// Called by EvaluateField a plane behind the divisions, and by ClassifyLattice: CornerCases of
+// row j of plane i from the flags of its rows j and j + 1. Bits 0, 1 come from the point, bits
+// 2, 3 from its neighbour at k + 1, bits 4 to 7 likewise from the row above.
 static void ClassifyRow(int i, int j)
 {
     const uint8_t* flags = &PlaneFlags[i & 1][j * LatticeAxis];
     uint8_t* cases = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
 #if defined(__SSE2__)
     // Flags are at most 3 and pairs at most 15, so shifting 16-bit lanes moves no bit across
-    // bytes. The last group of sixteen runs on into the next row, which is classified later.
+    // bytes. The last group of sixteen runs on into the next row, which is classified later
+    // or belongs to no cell.
     for (int k = 0; k < LatticeSize; k += 16) {
         const __m128i low = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k)),
                                          _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k + 1)), 2));
