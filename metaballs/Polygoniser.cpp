@@ -61,9 +61,9 @@ void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
     }
 }
 
-// Called by DrawCells before it draws row (i, j) of cells: each case from the classification of
-// the cell's corner 0, in plane i, and of its corner 1, in plane i + 1. The last group of sixteen
-// runs on into the next row, which is gathered before it is drawn.
+// Called by DrawCells before it draws row (i, j) of cells, and by ClassifyLattice: each case from
+// the classification of the cell's corner 0, in plane i, and of its corner 1, in plane i + 1.
+// The last group of sixteen runs on into the next row, which is gathered before it is drawn.
 void ClassifyCellRow(int i, int j)
 {
     const uint8_t* low = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-
 struct Vec3f
 {
     float x, y, z;
