@@ -106,7 +106,7 @@ static void DrawPass(benchmark::State& state)
 }
 BENCHMARK(DrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-// Field step and draw pass together, for instruction counts under callgrind.
+// Field step and draw pass together: the program's share of a frame, with empty GL.
 static void FieldAndDrawPass(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -147,8 +147,6 @@ static uint32_t FrameTime(int frame)
 {
     return static_cast<uint32_t>(frame) * SweepStep * 8;
 }
-
-static bool SurfaceReady;
 
 // Exchanges the GL slots a frame calls with the capturing entries: once to record, once more
 // to put the real ones back.
@@ -223,22 +221,17 @@ static bool OpenSurface()
 {
     if (!GlBindingOpen() || SDL_Init(SDL_INIT_VIDEO) < 0)
         return false;
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (!SDL_SetVideoMode(640, 480, 0, WindowVideoFlags))
+    SetGlAttributes();
+    if (!SDL_SetVideoMode(StartWidth, StartHeight, 0, WindowVideoFlags))
         return false;
-    SetupView(640, 480);
+    SetupView(StartWidth, StartHeight);
     return true;
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    SurfaceReady = OpenSurface();
-    if (SurfaceReady) {
+    if (OpenSurface()) {
         RecordStreams();
         for (int n : { 31, 50 }) {
             benchmark::RegisterBenchmark("WholeFrame", WholeFrame)->Arg(n)->Unit(benchmark::kMillisecond);

@@ -19,9 +19,6 @@ const char* const HelpText =
     "Minus sign - // decrease grid size / resolution\r\n"
     "Plus sign - // increase grid size / resolution";
 
-static const int StartWidth = 640;
-static const int StartHeight = 480;
-
 // Every entry the program calls; a library that lacks one cannot run it.
 struct RequiredEntry
 {
@@ -65,6 +62,16 @@ static void ShowSdlError(const char* what)
     ShowMessageBox(text, "Error", MessageBoxOk);
 }
 
+// Called by RunProgram (and the benchmarks) before the first video mode: the surface's colour, depth and buffering.
+void SetGlAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
 void RunProgram()
 {
     char text[1024];
@@ -78,11 +85,7 @@ void RunProgram()
         ShutdownProgram();
         return;
     }
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SetGlAttributes();
     SDL_WM_SetCaption(WindowCaption, nullptr);
 
     const MessageBoxAnswer answer =

@@ -6,6 +6,8 @@
 extern uint32_t VideoFlags;
 extern uint32_t StartTicks;
 
+const int StartWidth = 640;
+const int StartHeight = 480;
 const uint32_t WindowVideoFlags = 0x00000012;      // SDL_OPENGL | SDL_RESIZABLE
 const uint32_t FullScreenVideoFlags = 0x80000002;  // SDL_OPENGL | SDL_FULLSCREEN
 
@@ -13,6 +15,7 @@ extern const char* const WindowCaption;
 extern const char* const HelpText;
 
 void RunProgram();
+void SetGlAttributes();
 void SetupView(int32_t width, int32_t height);
 void DrawFrame();
 void HandleDisplayKey(int32_t sym);

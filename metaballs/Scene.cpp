@@ -46,14 +46,14 @@ void BuildLattice()
         for (int j = 0; j < n; j++)
             for (int k = 0; k < n; k++) {
                 int32_t* corner = Cells[i][j][k].corner;
-                corner[0] = LatticeRef(i, j, k);
-                corner[1] = LatticeRef(i + 1, j, k);
-                corner[2] = LatticeRef(i + 1, j, k + 1);
-                corner[3] = LatticeRef(i, j, k + 1);
-                corner[4] = LatticeRef(i, j + 1, k);
-                corner[5] = LatticeRef(i + 1, j + 1, k);
-                corner[6] = LatticeRef(i + 1, j + 1, k + 1);
-                corner[7] = LatticeRef(i, j + 1, k + 1);
+                corner[0] = LatticeIndex(i, j, k);
+                corner[1] = LatticeIndex(i + 1, j, k);
+                corner[2] = LatticeIndex(i + 1, j, k + 1);
+                corner[3] = LatticeIndex(i, j, k + 1);
+                corner[4] = LatticeIndex(i, j + 1, k);
+                corner[5] = LatticeIndex(i + 1, j + 1, k);
+                corner[6] = LatticeIndex(i + 1, j + 1, k + 1);
+                corner[7] = LatticeIndex(i, j + 1, k + 1);
             }
 }
 

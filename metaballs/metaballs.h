@@ -17,7 +17,7 @@ struct LatticePoint
     float value;
 };
 
-// Corners are indices into Lattice seen as one flat array (LatticeRef). Corners 0-3 form the
+// Corners are indices into Lattice seen as one flat array (LatticeIndex). Corners 0-3 form the
 // face at the lower y in order around it, corner c+4 lies directly above corner c:
 //   0 (i,j,k)   1 (i+1,j,k)   2 (i+1,j,k+1)   3 (i,j,k+1)   and 4-7 the same at j+1.
 struct LatticeCell
@@ -45,14 +45,14 @@ extern bool SmoothColours;
 extern bool Wireframe;
 extern uint32_t ElapsedMs;
 
-inline int32_t LatticeRef(int i, int j, int k)
+inline int32_t LatticeIndex(int i, int j, int k)
 {
     return (i * LatticeAxis + j) * LatticeAxis + k;
 }
 
-inline const LatticePoint& LatticeAt(int32_t ref)
+inline const LatticePoint& LatticeAt(int32_t index)
 {
-    return (&Lattice[0][0][0])[ref];
+    return (&Lattice[0][0][0])[index];
 }
 
 // The corner classification, written for every point in use by EvaluateField (or by

@@ -19,7 +19,7 @@ static uint32_t Bits(float f)
 
 TEST(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
 {
-    ASSERT_TRUE(GlBindingOpenFrom(RECORDING_GL_PATH, RECORDING_GLU_PATH)) << GlBindingError();
+    OpenRecordingGl();
     const double times[] = { 0, 37, 1517, 6660, 12321, 19980 };
     std::vector<PlainCall> expected;
     for (int n = MinLatticeSize; n <= MaxLatticeSize; n++) {

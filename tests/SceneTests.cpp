@@ -35,7 +35,7 @@ TEST(ResetScene, StartsTheSceneOver)
     EXPECT_EQ(Balls[1].centre.z, 0.0f);
     ExpectPos(Point(0, 0, 0), -1, -1, 1);
     ExpectPos(Point(31, 31, 31), 1, 1, -1);
-    EXPECT_EQ(Cells[0][0][0].corner[6], LatticeRef(1, 1, 1));
+    EXPECT_EQ(Cells[0][0][0].corner[6], LatticeIndex(1, 1, 1));
     EXPECT_EQ(&LatticeAt(Cells[0][0][0].corner[6]), &Point(1, 1, 1));
 }
 
@@ -61,7 +61,7 @@ TEST(BuildLattice, EverySizeSpansTheCubeWithTheCornerNumbering)
         for (const auto& s : samples)
             for (int c = 0; c < 8; c++)
                 ASSERT_EQ(Cells[s[0]][s[1]][s[2]].corner[c],
-                          LatticeRef(s[0] + offsets[c][0], s[1] + offsets[c][1], s[2] + offsets[c][2]));
+                          LatticeIndex(s[0] + offsets[c][0], s[1] + offsets[c][1], s[2] + offsets[c][2]));
     }
 }
 
@@ -127,7 +127,7 @@ TEST(EvaluateField, LoweringThenRaisingTheSizeRebuildsBeforeUse)
     EvaluateField();
     for (int a = 0; a <= 33; a++)
         ASSERT_EQ(Point(a, a, a).pos.x, static_cast<float>(2.0 * a / 33 - 1.0));
-    EXPECT_EQ(Cells[32][32][32].corner[6], LatticeRef(33, 33, 33));
+    EXPECT_EQ(Cells[32][32][32].corner[6], LatticeIndex(33, 33, 33));
     // Every value in use is for this size: a lone sum of the three balls at each point.
     for (int i = 0; i <= 33; i += 11)
         for (int j = 0; j <= 33; j += 3)
