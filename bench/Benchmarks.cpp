@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -195,26 +197,67 @@ static void WholeFrame(benchmark::State& state)
     }
 }
 
+static void ReplayFrame(const std::vector<GlOpRecord>& stream)
+{
+    for (const GlOpRecord& r : stream) {
+        switch (r.op) {
+        case OpClear: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
+        case OpLoadIdentity: glLoadIdentity(); break;
+        case OpTranslate: glTranslatef(r.a, r.b, r.c); break;
+        case OpRotate: glRotatef(r.a, r.b, r.c, r.d); break;
+        case OpBegin: glBegin(GL_TRIANGLES); break;
+        case OpEnd: glEnd(); break;
+        case OpColor: glColor3f(r.a, r.b, r.c); break;
+        case OpVertex: glVertex3fv(&r.a); break;
+        }
+    }
+    SDL_GL_SwapBuffers();
+}
+
 static void GlFloor(benchmark::State& state)
 {
     const std::vector<GlOpRecord>* streams = Streams[state.range(0) == 31 ? 0 : 1];
     int frame = 0;
     for (auto _ : state) {
-        for (const GlOpRecord& r : streams[frame]) {
-            switch (r.op) {
-            case OpClear: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
-            case OpLoadIdentity: glLoadIdentity(); break;
-            case OpTranslate: glTranslatef(r.a, r.b, r.c); break;
-            case OpRotate: glRotatef(r.a, r.b, r.c, r.d); break;
-            case OpBegin: glBegin(GL_TRIANGLES); break;
-            case OpEnd: glEnd(); break;
-            case OpColor: glColor3f(r.a, r.b, r.c); break;
-            case OpVertex: glVertex3fv(&r.a); break;
-            }
-        }
-        SDL_GL_SwapBuffers();
+        ReplayFrame(streams[frame]);
         frame = (frame + 1) % RecordedFrames;
     }
+}
+
+// The ratio of the two above taken block by block: eight program frames, then the same eight
+// frames replayed, then the other way round, and so on. The host's speed drifts over seconds;
+// neighbouring blocks meet the same drift, so the median of their ratios is steadier than the
+// ratio of two separately measured medians.
+static void FrameOverFloor(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<GlOpRecord>* streams = Streams[n == 31 ? 0 : 1];
+    const int block = 8;
+    SetSize(n);
+    std::vector<double> ratios;
+    int first = 0;
+    bool programFirst = true;
+    for (auto _ : state) {
+        double programTime = 0, floorTime = 0;
+        for (int half = 0; half < 2; half++) {
+            const bool program = (half == 0) == programFirst;
+            const Clock::time_point start = Clock::now();
+            for (int frame = first; frame < first + block; frame++) {
+                if (program) {
+                    ElapsedMs = FrameTime(frame);
+                    DrawFrame();
+                } else
+                    ReplayFrame(streams[frame]);
+            }
+            (program ? programTime : floorTime) = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        ratios.push_back(programTime / floorTime);
+        programFirst = !programFirst;
+        first = (first + block) % RecordedFrames;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
 static bool OpenSurface()
@@ -236,6 +279,7 @@ int main(int argc, char** argv)
         for (int n : { 31, 50 }) {
             benchmark::RegisterBenchmark("WholeFrame", WholeFrame)->Arg(n)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("GlFloor", GlFloor)->Arg(n)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("FrameOverFloor", FrameOverFloor)->Arg(n)->Unit(benchmark::kMillisecond);
         }
     } else
         std::fprintf(stderr, "no GL surface (%s): whole-frame figures skipped\n", SDL_GetError());

@@ -83,15 +83,58 @@ void ClassifyCellRow(int i, int j)
 #endif
 }
 
+// Called by DrawCells for row (i, j) before it draws the row above: the records and corner
+// points of the row's cut cells are scattered over megabytes that the rest of the frame pushes
+// out of the caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
+// corners on one side, are the ones the edge table gives no edges; the hint needs no more.
+// Inlined by force: a procedure that only prefetches looks free of effects to the compiler,
+// which would drop its calls.
+__attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
+{
+#if defined(__SSE2__)
+    const int n = LatticeSize;
+    const uint8_t* cases = &CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize];
+    const __m128i none = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi8(-1);
+    for (int group = 0; group < n; group += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cases + group));
+        const int uncut = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, none), _mm_cmpeq_epi8(c, all)));
+        for (unsigned cut = ~static_cast<unsigned>(uncut) & 0xFFFF; cut != 0; cut &= cut - 1) {
+            const int k = group + __builtin_ctz(cut);
+            if (k >= n)
+                break;
+            __builtin_prefetch(&Cells[i][j][k]);
+            __builtin_prefetch(&Lattice[i][j][k]);
+            __builtin_prefetch(&Lattice[i][j + 1][k]);
+            __builtin_prefetch(&Lattice[i + 1][j][k]);
+            __builtin_prefetch(&Lattice[i + 1][j + 1][k]);
+        }
+    }
+#else
+    (void)i;
+    (void)j;
+#endif
+}
+
 // Called by DrawFrame inside its glBegin(GL_TRIANGLES) bracket: every cell of the lattice
-// through PolygoniseCell, in i, j, k order.
+// through PolygoniseCell, in i, j, k order. Each row is classified a row ahead of its drawing,
+// so that what its cut cells read is on its way while the row before it is drawn.
 void DrawCells()
 {
     const int n = LatticeSize;
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < n; i++) {
+        ClassifyCellRow(i, 0);
         for (int j = 0; j < n; j++) {
-            ClassifyCellRow(i, j);
+            if (j + 1 < n) {
+                ClassifyCellRow(i, j + 1);
+                PrefetchCutCells(i, j + 1);
+            }
+            // Indexed from the start of Cells: the compiler then finds each cell's case from one
+            // running offset instead of from the distance between two addresses.
+            const int row = (i * MaxLatticeSize + j) * MaxLatticeSize;
+#pragma GCC unroll 4
             for (int k = 0; k < n; k++)
-                PolygoniseCell(Cells[i][j][k]);
+                PolygoniseCell((&Cells[0][0][0])[row + k]);
         }
+    }
 }
