@@ -39,15 +39,35 @@ void EmitVertexColour(const Vec3f& v)
     glColor3f(length, length, blue);
 }
 
+// The set bits of each EdgeTable mask in ascending order: a loop over a cell's cut edges alone
+// costs less than testing all twelve, and mispredicts once where the tests would several times.
+struct CutEdgeList
+{
+    uint8_t count;
+    uint8_t edge[12];
+};
+static CutEdgeList CutEdges[256];
+
+// EdgeTable is constant data, set before any code runs, so the lists can be drawn from it at
+// start-up.
+static const bool CutEdgesListed = [] {
+    for (int c = 0; c < 256; c++)
+        for (int e = 0; e < 12; e++)
+            if (EdgeTable[c] & (1 << e))
+                CutEdges[c].edge[CutEdges[c].count++] = static_cast<uint8_t>(e);
+    return true;
+}();
+
 // Called by PolygoniseCell for a cell the surface cuts: only the cut edges are interpolated.
 void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
 {
-    const int edges = EdgeTable[cubeIndex];
+    const CutEdgeList& cut = CutEdges[cubeIndex];
     Vec3f crossing[12];
-    for (int e = 0; e < 12; e++)
-        if (edges & (1 << e))
-            crossing[e] = EdgeVertex(LatticeAt(cell.corner[EdgeCorners[e][0]]),
-                                     LatticeAt(cell.corner[EdgeCorners[e][1]]));
+    for (int c = 0; c < cut.count; c++) {
+        const int e = cut.edge[c];
+        crossing[e] = EdgeVertex(LatticeAt(cell.corner[EdgeCorners[e][0]]),
+                                 LatticeAt(cell.corner[EdgeCorners[e][1]]));
+    }
 
     const int32_t* row = TriTable[cubeIndex];
     for (int t = 0; row[t] != -1; t += 3) {
