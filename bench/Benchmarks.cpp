@@ -224,6 +224,14 @@ static void GlFloor(benchmark::State& state)
     }
 }
 
+static double Median(std::vector<double>& values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // The ratio of the two above taken block by block: eight program frames, then the same eight
 // frames replayed, then the other way round, and so on. The host's speed drifts over seconds;
 // neighbouring blocks meet the same drift, so the median of their ratios is steadier than the
@@ -235,7 +243,7 @@ static void FrameOverFloor(benchmark::State& state)
     const std::vector<GlOpRecord>* streams = Streams[n == 31 ? 0 : 1];
     const int block = 8;
     SetSize(n);
-    std::vector<double> ratios;
+    std::vector<double> ratios, programTimes, floorTimes;
     int first = 0;
     bool programFirst = true;
     for (auto _ : state) {
@@ -253,11 +261,14 @@ static void FrameOverFloor(benchmark::State& state)
             (program ? programTime : floorTime) = std::chrono::duration<double>(Clock::now() - start).count();
         }
         ratios.push_back(programTime / floorTime);
+        programTimes.push_back(programTime * 1e3 / block);
+        floorTimes.push_back(floorTime * 1e3 / block);
         programFirst = !programFirst;
         first = (first + block) % RecordedFrames;
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["frame_ms"] = Median(programTimes);
+    state.counters["floor_ms"] = Median(floorTimes);
+    state.counters["ratio"] = Median(ratios);
 }
 
 static bool OpenSurface()
