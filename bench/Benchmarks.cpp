@@ -232,16 +232,17 @@ static double Median(std::vector<double>& values)
     return values[values.size() / 2];
 }
 
-// The ratio of the two above taken block by block: eight program frames, then the same eight
-// frames replayed, then the other way round, and so on. The host's speed drifts over seconds;
-// neighbouring blocks meet the same drift, so the median of their ratios is steadier than the
-// ratio of two separately measured medians.
+// The ratio of the two above taken block by block: half the recorded frames from the program,
+// then the same frames replayed, then the other way round, and so on. The host's speed drifts
+// over seconds; neighbouring blocks meet the same drift, so the median of their ratios is
+// steadier than the ratio of two separately measured medians. Each side's first frames after
+// a switch find the caches full of the other's data, so the blocks are kept long.
 static void FrameOverFloor(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const int n = static_cast<int>(state.range(0));
     const std::vector<GlOpRecord>* streams = Streams[n == 31 ? 0 : 1];
-    const int block = 8;
+    const int block = RecordedFrames / 2;
     SetSize(n);
     std::vector<double> ratios, programTimes, floorTimes;
     int first = 0;
