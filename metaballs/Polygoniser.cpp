@@ -59,8 +59,9 @@ static const bool CutEdgesListed = [] {
 }();
 
 // Called by PolygoniseCell for a cell the surface cuts: only the cut edges are interpolated.
-void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
+void PolygoniseCutCell(const LatticeCell& cell)
 {
+    const int cubeIndex = CellCase(cell);
     const CutEdgeList& cut = CutEdges[cubeIndex];
     Vec3f crossing[12];
     for (int c = 0; c < cut.count; c++) {
@@ -124,10 +125,14 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
             if (k >= n)
                 break;
             __builtin_prefetch(&Cells[i][j][k]);
-            __builtin_prefetch(&Lattice[i][j][k]);
-            __builtin_prefetch(&Lattice[i][j + 1][k]);
-            __builtin_prefetch(&Lattice[i + 1][j][k]);
-            __builtin_prefetch(&Lattice[i + 1][j + 1][k]);
+            __builtin_prefetch(&Lattice.pos[i][j][k]);
+            __builtin_prefetch(&Lattice.pos[i][j + 1][k]);
+            __builtin_prefetch(&Lattice.pos[i + 1][j][k]);
+            __builtin_prefetch(&Lattice.pos[i + 1][j + 1][k]);
+            __builtin_prefetch(&Lattice.value[i][j][k]);
+            __builtin_prefetch(&Lattice.value[i][j + 1][k]);
+            __builtin_prefetch(&Lattice.value[i + 1][j][k]);
+            __builtin_prefetch(&Lattice.value[i + 1][j + 1][k]);
         }
     }
 #else

@@ -8,7 +8,7 @@
 #endif
 
 Metaball Balls[3];
-LatticePoint Lattice[LatticeAxis][LatticeAxis][LatticeAxis];
+LatticeArrays Lattice;
 LatticeCell Cells[MaxLatticeSize][MaxLatticeSize][MaxLatticeSize];
 int32_t LatticeSize;
 bool SmoothColours;
@@ -37,7 +37,7 @@ void BuildLattice()
     for (int i = 0; i <= n; i++)
         for (int j = 0; j <= n; j++)
             for (int k = 0; k <= n; k++) {
-                Vec3f& pos = Lattice[i][j][k].pos;
+                Vec3f& pos = Lattice.pos[i][j][k];
                 pos.x = static_cast<float>(2.0 * i / n - 1.0);
                 pos.y = static_cast<float>(2.0 * j / n - 1.0);
                 pos.z = static_cast<float>(1.0 - 2.0 * k / n);
@@ -108,15 +108,14 @@ alignas(16) static float AxisZ[3][AxisGroups];
 
 // Called by EvaluateField for each row of points: their values into the lattice, their flags
 // into flags[0..N].
-static void EvaluateRow(LatticePoint* points, uint8_t* flags, const float xy[3], const float radius2[3])
+static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const float radius2[3])
 {
     const int n = LatticeSize;
 #if defined(__SSE2__)
-    // Four points at a time, written straight into the lattice: a row buffer between the
-    // divisions and the lattice costs more than the divisions themselves. The loop is bound by
-    // instructions issued, not by the divider, so every one counts. A last group that runs past
-    // k = N writes flags that the next row overwrites, and no values. z + xy is xy + z: float
-    // addition commutes exactly.
+    // Four points at a time, written straight into the row of values: a row buffer between the
+    // divisions and the lattice costs more than the divisions themselves. A last group that runs
+    // past k = N writes flags that the next row overwrites, and no values: beyond N lie points
+    // out of use, or the end of the array. z + xy is xy + z: float addition commutes exactly.
     static const uint32_t FlagBytes[16] = {
         0x00000000, 0x00000003, 0x00000300, 0x00000303, 0x00030000, 0x00030003, 0x00030300, 0x00030303,
         0x03000000, 0x03000003, 0x03000300, 0x03000303, 0x03030000, 0x03030003, 0x03030300, 0x03030303};
@@ -131,29 +130,35 @@ static void EvaluateRow(LatticePoint* points, uint8_t* flags, const float xy[3],
         return value;
     };
     int k = 0;
-    for (; k + 4 <= n + 1; k += 4) {
-        const __m128 value = fourPoints(k);
-        const __m128i bits = _mm_castps_si128(value);
-        _mm_store_ss(&points[k].value, value);
-        _mm_store_ss(&points[k + 1].value, _mm_castsi128_ps(_mm_shuffle_epi32(bits, 1)));
-        _mm_store_ss(&points[k + 2].value, _mm_castsi128_ps(_mm_shuffle_epi32(bits, 2)));
-        _mm_store_ss(&points[k + 3].value, _mm_castsi128_ps(_mm_shuffle_epi32(bits, 3)));
-    }
+    for (; k + 4 <= n + 1; k += 4)
+        _mm_storeu_ps(values + k, fourPoints(k));
     if (k <= n) {
-        alignas(16) float values[4];
-        _mm_store_ps(values, fourPoints(k));
+        alignas(16) float last[4];
+        _mm_store_ps(last, fourPoints(k));
         for (int l = 0; k + l <= n; l++)
-            points[k + l].value = values[l];
+            values[k + l] = last[l];
     }
 #else
     for (int k = 0; k <= n; k++) {
         float value = radius2[0] / (xy[0] + AxisZ[0][k]);
         value = value + radius2[1] / (xy[1] + AxisZ[1][k]);
         value = value + radius2[2] / (xy[2] + AxisZ[2][k]);
-        points[k].value = value;
+        values[k] = value;
         flags[k] = value < IsoLevel ? 3 : 0;
     }
 #endif
+}
+
+// Called by EvaluateField a plane ahead: the GL work of a frame leaves the lattice in memory,
+// and the divisions of a plane give the lines of the next one time to arrive.
+static const int CacheLineBytes = 64;
+
+static void PrefetchForNextPlane(int i, int j)
+{
+    const char* values = reinterpret_cast<const char*>(Lattice.value[i][j]);
+    for (int b = 0; b < LatticeAxis * static_cast<int>(sizeof(float)); b += CacheLineBytes)
+        __builtin_prefetch(values + b, 1);
+    __builtin_prefetch(CornerCases[i - 1][j], 1);
 }
 
 // Called once per frame by DrawFrame, before the draw pass. A point's x depends on i alone, y on
@@ -169,9 +174,9 @@ void EvaluateField()
         const Metaball& ball = Balls[b];
         radius2[b] = ball.radius * ball.radius;
         for (int a = 0; a <= n; a++) {
-            const float dx = Lattice[a][0][0].pos.x - ball.centre.x;
-            const float dy = Lattice[0][a][0].pos.y - ball.centre.y;
-            const float dz = Lattice[0][0][a].pos.z - ball.centre.z;
+            const float dx = Lattice.pos[a][0][0].x - ball.centre.x;
+            const float dy = Lattice.pos[0][a][0].y - ball.centre.y;
+            const float dz = Lattice.pos[0][0][a].z - ball.centre.z;
             AxisX[b][a] = dx * dx;
             AxisY[b][a] = dy * dy;
             AxisZ[b][a] = dz * dz;
@@ -182,9 +187,11 @@ void EvaluateField()
     for (int i = 0; i <= n; i++) {
         for (int j = 0; j <= n; j++) {
             const float xy[3] = {AxisX[0][i] + AxisY[0][j], AxisX[1][i] + AxisY[1][j], AxisX[2][i] + AxisY[2][j]};
-            EvaluateRow(Lattice[i][j], &PlaneFlags[i & 1][j * LatticeAxis], xy, radius2);
+            EvaluateRow(Lattice.value[i][j], &PlaneFlags[i & 1][j * LatticeAxis], xy, radius2);
             if (i > 0 && j < n)
                 ClassifyRow(i - 1, j);
+            if (i < n)
+                PrefetchForNextPlane(i + 1, j);
         }
     }
     for (int j = 0; j < n; j++)
@@ -199,7 +206,7 @@ void ClassifyLattice()
     for (int i = 0; i <= n; i++) {
         for (int j = 0; j <= n; j++)
             for (int k = 0; k <= n; k++)
-                PlaneFlags[i & 1][j * LatticeAxis + k] = Lattice[i][j][k].value < IsoLevel ? 3 : 0;
+                PlaneFlags[i & 1][j * LatticeAxis + k] = Lattice.value[i][j][k] < IsoLevel ? 3 : 0;
         for (int j = 0; j < n; j++)
             ClassifyRow(i, j);
     }

@@ -17,7 +17,7 @@ struct LatticePoint
     float value;
 };
 
-// Corners are indices into Lattice seen as one flat array (LatticeIndex). Corners 0-3 form the
+// Corners are indices into the arrays of Lattice seen as flat arrays (LatticeIndex). Corners 0-3 form the
 // face at the lower y in order around it, corner c+4 lies directly above corner c:
 //   0 (i,j,k)   1 (i+1,j,k)   2 (i+1,j,k+1)   3 (i,j,k+1)   and 4-7 the same at j+1.
 struct LatticeCell
@@ -38,7 +38,15 @@ const int LatticeAxis = MaxLatticeSize + 1;
 const float IsoLevel = 1.0f;
 
 extern Metaball Balls[3];
-extern LatticePoint Lattice[LatticeAxis][LatticeAxis][LatticeAxis];
+// The lattice as two arrays of one shape: positions, set by BuildLattice, and field values,
+// rewritten by every EvaluateField. Kept apart, the field step streams through 530 KB of values
+// each frame rather than through 2.1 MB of points; a LatticePoint is put together where read.
+struct LatticeArrays
+{
+    Vec3f pos[LatticeAxis][LatticeAxis][LatticeAxis];
+    float value[LatticeAxis][LatticeAxis][LatticeAxis];
+};
+extern LatticeArrays Lattice;
 extern LatticeCell Cells[MaxLatticeSize][MaxLatticeSize][MaxLatticeSize];
 extern int32_t LatticeSize;
 extern bool SmoothColours;
@@ -50,9 +58,9 @@ inline int32_t LatticeIndex(int i, int j, int k)
     return (i * LatticeAxis + j) * LatticeAxis + k;
 }
 
-inline const LatticePoint& LatticeAt(int32_t index)
+inline LatticePoint LatticeAt(int32_t index)
 {
-    return (&Lattice[0][0][0])[index];
+    return { (&Lattice.pos[0][0][0])[index], (&Lattice.value[0][0][0])[index] };
 }
 
 // The corner classification, written for every point in use by EvaluateField (or by
@@ -77,7 +85,7 @@ void ClassifyLattice();
 // Cell polygoniser (Polygoniser.cpp): triangles of the surface at IsoLevel, straight to GL.
 Vec3f EdgeVertex(const LatticePoint& a, const LatticePoint& b);
 void EmitVertexColour(const Vec3f& v);
-void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex);
+void PolygoniseCutCell(const LatticeCell& cell);
 void ClassifyCellRow(int i, int j);
 void DrawCells();
 
@@ -89,10 +97,10 @@ inline int CellCase(const LatticeCell& cell)
 }
 
 // Called by DrawCells for every cell, inside one glBegin(GL_TRIANGLES) bracket. Most cells lie
-// wholly inside or outside the surface: one lookup and out.
+// wholly inside or outside the surface: one lookup and out. The cut path finds the case again
+// rather than take it along, which would cost every cell an instruction.
 inline void PolygoniseCell(const LatticeCell& cell)
 {
-    const int cubeIndex = CellCase(cell);
-    if (EdgeTable[cubeIndex] != 0)
-        PolygoniseCutCell(cell, cubeIndex);
+    if (EdgeTable[CellCase(cell)] != 0)
+        PolygoniseCutCell(cell);
 }

@@ -20,7 +20,7 @@ static int AxisIndex(int axis, float coordinate, int n, bool* exact)
 {
     // x and y rise with their index, z falls.
     for (int a = 0; a <= n; a++) {
-        const Vec3f& p = Lattice[a][a][a].pos;
+        const Vec3f& p = Lattice.pos[a][a][a];
         const float at = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
         if (coordinate == at) {
             *exact = true;
@@ -29,8 +29,8 @@ static int AxisIndex(int axis, float coordinate, int n, bool* exact)
     }
     *exact = false;
     for (int a = 0; a < n; a++) {
-        const Vec3f& p = Lattice[a][a][a].pos;
-        const Vec3f& q = Lattice[a + 1][a + 1][a + 1].pos;
+        const Vec3f& p = Lattice.pos[a][a][a];
+        const Vec3f& q = Lattice.pos[a + 1][a + 1][a + 1];
         const float lo = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
         const float hi = axis == 0 ? q.x : axis == 1 ? q.y : q.z;
         if ((coordinate > lo && coordinate < hi) || (coordinate < lo && coordinate > hi))

@@ -34,7 +34,7 @@ TEST(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
             for (int i = 0; i <= n; i++)
                 for (int j = 0; j <= n; j++)
                     for (int k = 0; k <= n; k++)
-                        ASSERT_EQ(Bits(Lattice[i][j][k].value), Bits(PlainFieldValue(i, j, k)))
+                        ASSERT_EQ(Bits(Lattice.value[i][j][k]), Bits(PlainFieldValue(i, j, k)))
                             << "point " << i << ", " << j << ", " << k;
 
             ClearRecordedCalls();

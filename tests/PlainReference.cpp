@@ -4,7 +4,7 @@
 
 float PlainFieldValue(int i, int j, int k)
 {
-    const Vec3f p = Lattice[i][j][k].pos;
+    const Vec3f p = Lattice.pos[i][j][k];
     float value = 0;
     for (int b = 0; b < 3; b++) {
         const Metaball& ball = Balls[b];
@@ -16,11 +16,12 @@ float PlainFieldValue(int i, int j, int k)
     return value;
 }
 
-static const LatticePoint& Corner(int i, int j, int k, int c)
+static LatticePoint Corner(int i, int j, int k, int c)
 {
     static const int offsets[8][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 1 }, { 0, 0, 1 },
                                        { 0, 1, 0 }, { 1, 1, 0 }, { 1, 1, 1 }, { 0, 1, 1 } };
-    return Lattice[i + offsets[c][0]][j + offsets[c][1]][k + offsets[c][2]];
+    const int pi = i + offsets[c][0], pj = j + offsets[c][1], pk = k + offsets[c][2];
+    return { Lattice.pos[pi][pj][pk], Lattice.value[pi][pj][pk] };
 }
 
 static Vec3f PlainEdgeVertex(const LatticePoint& a, const LatticePoint& b)

@@ -15,12 +15,12 @@ static const LatticeCell& CellWithValues(std::vector<float> values)
 {
     const LatticeCell& cell = Cells[0][0][0];
     for (int c = 0; c < 8; c++)
-        const_cast<LatticePoint&>(LatticeAt(cell.corner[c])).value = values[c];
+        (&Lattice.value[0][0][0])[cell.corner[c]] = values[c];
     ClassifyLattice();
     return cell;
 }
 
-static const Vec3f& CornerPos(int c)
+static Vec3f CornerPos(int c)
 {
     return LatticeAt(Cells[0][0][0].corner[c]).pos;
 }
@@ -28,8 +28,8 @@ static const Vec3f& CornerPos(int c)
 // The crossing point from corner a towards corner b, straight from the interpolation rule.
 static Vec3f Crossing(int a, int b)
 {
-    const LatticePoint& p = LatticeAt(Cells[0][0][0].corner[a]);
-    const LatticePoint& q = LatticeAt(Cells[0][0][0].corner[b]);
+    const LatticePoint p = LatticeAt(Cells[0][0][0].corner[a]);
+    const LatticePoint q = LatticeAt(Cells[0][0][0].corner[b]);
     const float mu = (1.0f - p.value) / (q.value - p.value);
     return { (q.pos.x - p.pos.x) * mu + p.pos.x, (q.pos.y - p.pos.y) * mu + p.pos.y,
              (q.pos.z - p.pos.z) * mu + p.pos.z };

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-static const LatticePoint& Point(int i, int j, int k)
+static LatticePoint Point(int i, int j, int k)
 {
-    return Lattice[i][j][k];
+    return LatticeAt(LatticeIndex(i, j, k));
 }
 
 static void ExpectPos(const LatticePoint& p, float x, float y, float z)
@@ -36,7 +36,8 @@ TEST(ResetScene, StartsTheSceneOver)
     ExpectPos(Point(0, 0, 0), -1, -1, 1);
     ExpectPos(Point(31, 31, 31), 1, 1, -1);
     EXPECT_EQ(Cells[0][0][0].corner[6], LatticeIndex(1, 1, 1));
-    EXPECT_EQ(&LatticeAt(Cells[0][0][0].corner[6]), &Point(1, 1, 1));
+    EXPECT_EQ(&(&Lattice.pos[0][0][0])[Cells[0][0][0].corner[6]], &Lattice.pos[1][1][1]);
+    EXPECT_EQ(&(&Lattice.value[0][0][0])[Cells[0][0][0].corner[6]], &Lattice.value[1][1][1]);
 }
 
 TEST(BuildLattice, EverySizeSpansTheCubeWithTheCornerNumbering)

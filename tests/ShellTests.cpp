@@ -261,10 +261,10 @@ TEST_F(Shell, DisplayKeysChangeTheSettings)
         SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
         LatticeSize = c.from;
         BuildLattice();
-        Lattice[1][0][0].pos.x = 99;  // a rebuild puts it back
+        Lattice.pos[1][0][0].x = 99;  // a rebuild puts it back
         HandleDisplayKey(c.key);
         EXPECT_EQ(LatticeSize, c.to);
-        EXPECT_EQ(Lattice[1][0][0].pos.x, static_cast<float>(2.0 / c.to - 1.0));
+        EXPECT_EQ(Lattice.pos[1][0][0].x, static_cast<float>(2.0 / c.to - 1.0));
     }
 }
 
