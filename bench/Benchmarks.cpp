@@ -108,6 +108,25 @@ static void DrawPass(benchmark::State& state)
 }
 BENCHMARK(DrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
 
+// The draw pass over a lattice the surface does not touch: with the balls far away, every point
+// lies below the level and every cell takes the one-lookup path.
+static void UncutDrawPass(benchmark::State& state)
+{
+    SetSize(static_cast<int>(state.range(0)));
+    for (Metaball& ball : Balls)
+        ball.centre = { 100, 100, 100 };
+    EvaluateField();
+    const EmptyGl empty;
+    EmptyVertices = 0;
+    for (auto _ : state) {
+        DrawCells();
+        benchmark::ClobberMemory();
+    }
+    if (EmptyVertices != 0)
+        state.SkipWithError("a cell the surface does not touch drew triangles");
+}
+BENCHMARK(UncutDrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
+
 // Field step and draw pass together: the program's share of a frame, with empty GL.
 static void FieldAndDrawPass(benchmark::State& state)
 {
@@ -232,6 +251,8 @@ static double Median(std::vector<double>& values)
     return values[values.size() / 2];
 }
 
+using Clock = std::chrono::steady_clock;
+
 // The ratio of the two above taken block by block: half the recorded frames from the program,
 // then the same frames replayed, then the other way round, and so on. The host's speed drifts
 // over seconds; neighbouring blocks meet the same drift, so the median of their ratios is
@@ -239,7 +260,6 @@ static double Median(std::vector<double>& values)
 // a switch find the caches full of the other's data, so the blocks are kept long.
 static void FrameOverFloor(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const int n = static_cast<int>(state.range(0));
     const std::vector<GlOpRecord>* streams = Streams[n == 31 ? 0 : 1];
     const int block = RecordedFrames / 2;
@@ -272,6 +292,64 @@ static void FrameOverFloor(benchmark::State& state)
     state.counters["ratio"] = Median(ratios);
 }
 
+// Where the time of a frame goes: up to glBegin (the field step, in the program's frame), inside
+// the glBegin ... glEnd bracket (the draw pass with its GL calls), and the swap, for the
+// program's frame and for the same frame replayed. glBegin and glEnd are timed through their
+// slots, so the frame is DrawFrame itself.
+static decltype(glBegin) UntimedBegin;
+static decltype(glEnd) UntimedEnd;
+static Clock::time_point BeginAt, EndAt;
+static void APIENTRY TimedBegin(GLenum mode)
+{
+    BeginAt = Clock::now();
+    UntimedBegin(mode);
+}
+static void APIENTRY TimedEnd()
+{
+    UntimedEnd();
+    EndAt = Clock::now();
+}
+
+static double Microseconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count() * 1e6;
+}
+
+static void FramePhases(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<GlOpRecord>* streams = Streams[n == 31 ? 0 : 1];
+    SetSize(n);
+    UntimedBegin = glBegin;
+    UntimedEnd = glEnd;
+    glBegin = TimedBegin;
+    glEnd = TimedEnd;
+    std::vector<double> phases[2][3];
+    int frame = 0;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; side++) {
+            const Clock::time_point start = Clock::now();
+            if (side == 0) {
+                ElapsedMs = FrameTime(frame);
+                DrawFrame();
+            } else
+                ReplayFrame(streams[frame]);
+            const Clock::time_point end = Clock::now();
+            phases[side][0].push_back(Microseconds(start, BeginAt));
+            phases[side][1].push_back(Microseconds(BeginAt, EndAt));
+            phases[side][2].push_back(Microseconds(EndAt, end));
+        }
+        frame = (frame + 1) % RecordedFrames;
+    }
+    glBegin = UntimedBegin;
+    glEnd = UntimedEnd;
+    static const char* const names[2][3] = { { "field_us", "draw_us", "swap_us" },
+                                             { "floor_before_us", "floor_draw_us", "floor_swap_us" } };
+    for (int side = 0; side < 2; side++)
+        for (int phase = 0; phase < 3; phase++)
+            state.counters[names[side][phase]] = Median(phases[side][phase]);
+}
+
 static bool OpenSurface()
 {
     if (!GlBindingOpen() || SDL_Init(SDL_INIT_VIDEO) < 0)
@@ -292,6 +370,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark("WholeFrame", WholeFrame)->Arg(n)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("GlFloor", GlFloor)->Arg(n)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("FrameOverFloor", FrameOverFloor)->Arg(n)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("FramePhases", FramePhases)->Arg(n)->Unit(benchmark::kMillisecond);
         }
     } else
         std::fprintf(stderr, "no GL surface (%s): whole-frame figures skipped\n", SDL_GetError());
