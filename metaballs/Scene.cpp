@@ -133,10 +133,13 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
     for (; k + 4 <= n + 1; k += 4)
         _mm_storeu_ps(values + k, fourPoints(k));
     if (k <= n) {
-        alignas(16) float last[4];
-        _mm_store_ps(last, fourPoints(k));
-        for (int l = 0; k + l <= n; l++)
-            values[k + l] = last[l];
+        // One to three points, stored one by one: as a loop they would become a call to memcpy.
+        const __m128 value = fourPoints(k);
+        _mm_store_ss(values + k, value);
+        if (k + 1 <= n)
+            _mm_store_ss(values + k + 1, _mm_shuffle_ps(value, value, 1));
+        if (k + 2 <= n)
+            _mm_store_ss(values + k + 2, _mm_shuffle_ps(value, value, 2));
     }
 #else
     for (int k = 0; k <= n; k++) {

@@ -17,6 +17,25 @@ static uint32_t Bits(float f)
     return bits;
 }
 
+// Marks every value of the lattice, so that a write beyond the block in use shows.
+static const float Untouched = -7.0f;
+static void MarkAllValues()
+{
+    float* values = &Lattice.value[0][0][0];
+    for (int p = 0; p < LatticeAxis * LatticeAxis * LatticeAxis; p++)
+        values[p] = Untouched;
+}
+
+static void ExpectUntouchedBeyond(int n)
+{
+    for (int i = 0; i < LatticeAxis; i++)
+        for (int j = 0; j < LatticeAxis; j++)
+            for (int k = 0; k < LatticeAxis; k++)
+                if (i > n || j > n || k > n) {
+                    ASSERT_EQ(Lattice.value[i][j][k], Untouched) << "point " << i << ", " << j << ", " << k;
+                }
+}
+
 TEST(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
 {
     OpenRecordingGl();
@@ -26,11 +45,14 @@ TEST(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
         ResetScene();
         LatticeSize = n;
         BuildLattice();
+        MarkAllValues();
         for (double t : times) {
             SCOPED_TRACE(testing::Message() << "N = " << n << ", t = " << t);
             SmoothColours = static_cast<int>(t) % 2 == 0;
             AnimateBalls(t);
             EvaluateField();
+            if (t == times[0])
+                ExpectUntouchedBeyond(n);
             for (int i = 0; i <= n; i++)
                 for (int j = 0; j <= n; j++)
                     for (int k = 0; k <= n; k++)
