@@ -292,7 +292,7 @@ static void FrameOverFloor(benchmark::State& state)
     state.counters["ratio"] = Median(ratios);
 }
 
-// Where the time of a frame goes: up to glBegin (the field step, in the program's frame), inside
+// Where the time of a frame goes: up to glBegin (in the program's frame, the field step), inside
 // the glBegin ... glEnd bracket (the draw pass with its GL calls), and the swap, for the
 // program's frame and for the same frame replayed. glBegin and glEnd are timed through their
 // slots, so the frame is DrawFrame itself.
@@ -343,7 +343,7 @@ static void FramePhases(benchmark::State& state)
     }
     glBegin = UntimedBegin;
     glEnd = UntimedEnd;
-    static const char* const names[2][3] = { { "field_us", "draw_us", "swap_us" },
+    static const char* const names[2][3] = { { "before_us", "draw_us", "swap_us" },
                                              { "floor_before_us", "floor_draw_us", "floor_swap_us" } };
     for (int side = 0; side < 2; side++)
         for (int phase = 0; phase < 3; phase++)

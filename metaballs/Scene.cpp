@@ -152,10 +152,10 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
 #endif
 }
 
-// Called by EvaluateField a plane ahead: the GL work of a frame leaves the lattice in memory,
-// and the divisions of a plane give the lines of the next one time to arrive.
 static const int CacheLineBytes = 64;
 
+// Called by EvaluateField a plane ahead: the GL work between two frames pushes the values out
+// of the caches, and the divisions of a plane give the lines of the next one time to arrive.
 static void PrefetchForNextPlane(int i, int j)
 {
     const char* values = reinterpret_cast<const char*>(Lattice.value[i][j]);

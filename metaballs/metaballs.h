@@ -17,8 +17,9 @@ struct LatticePoint
     float value;
 };
 
-// Corners are indices into the arrays of Lattice seen as flat arrays (LatticeIndex). Corners 0-3 form the
-// face at the lower y in order around it, corner c+4 lies directly above corner c:
+// Corners are indices into the two arrays of Lattice, each seen as one flat array (LatticeIndex).
+// Corners 0-3 form the face at the lower y in order around it, corner c+4 lies directly above
+// corner c:
 //   0 (i,j,k)   1 (i+1,j,k)   2 (i+1,j,k+1)   3 (i,j,k+1)   and 4-7 the same at j+1.
 struct LatticeCell
 {
