@@ -169,6 +169,19 @@ static uint32_t FrameTime(int frame)
     return static_cast<uint32_t>(frame) * SweepStep * 8;
 }
 
+// The program's own frame number `frame` of the recorded ones.
+static void ProgramFrame(int frame)
+{
+    ElapsedMs = FrameTime(frame);
+    DrawFrame();
+}
+
+// The recorded frames of lattice size n (31 or 50).
+static const std::vector<GlOpRecord>* StreamsFor(int n)
+{
+    return Streams[n == 31 ? 0 : 1];
+}
+
 // Exchanges the GL slots a frame calls with the capturing entries: once to record, once more
 // to put the real ones back.
 static void SwapCaptureSlots()
@@ -198,8 +211,7 @@ static void RecordStreams()
         SetSize(size == 0 ? 31 : 50);
         for (int frame = 0; frame < RecordedFrames; frame++) {
             Capture = &Streams[size][frame];
-            ElapsedMs = FrameTime(frame);
-            DrawFrame();
+            ProgramFrame(frame);
         }
     }
     SwapCaptureSlots();
@@ -210,8 +222,7 @@ static void WholeFrame(benchmark::State& state)
     SetSize(static_cast<int>(state.range(0)));
     int frame = 0;
     for (auto _ : state) {
-        ElapsedMs = FrameTime(frame);
-        DrawFrame();
+        ProgramFrame(frame);
         frame = (frame + 1) % RecordedFrames;
     }
 }
@@ -235,7 +246,7 @@ static void ReplayFrame(const std::vector<GlOpRecord>& stream)
 
 static void GlFloor(benchmark::State& state)
 {
-    const std::vector<GlOpRecord>* streams = Streams[state.range(0) == 31 ? 0 : 1];
+    const std::vector<GlOpRecord>* streams = StreamsFor(static_cast<int>(state.range(0)));
     int frame = 0;
     for (auto _ : state) {
         ReplayFrame(streams[frame]);
@@ -261,7 +272,7 @@ using Clock = std::chrono::steady_clock;
 static void FrameOverFloor(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    const std::vector<GlOpRecord>* streams = Streams[n == 31 ? 0 : 1];
+    const std::vector<GlOpRecord>* streams = StreamsFor(n);
     const int block = RecordedFrames / 2;
     SetSize(n);
     std::vector<double> ratios, programTimes, floorTimes;
@@ -273,10 +284,9 @@ static void FrameOverFloor(benchmark::State& state)
             const bool program = (half == 0) == programFirst;
             const Clock::time_point start = Clock::now();
             for (int frame = first; frame < first + block; frame++) {
-                if (program) {
-                    ElapsedMs = FrameTime(frame);
-                    DrawFrame();
-                } else
+                if (program)
+                    ProgramFrame(frame);
+                else
                     ReplayFrame(streams[frame]);
             }
             (program ? programTime : floorTime) = std::chrono::duration<double>(Clock::now() - start).count();
@@ -318,7 +328,7 @@ static double Microseconds(Clock::time_point from, Clock::time_point to)
 static void FramePhases(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    const std::vector<GlOpRecord>* streams = Streams[n == 31 ? 0 : 1];
+    const std::vector<GlOpRecord>* streams = StreamsFor(n);
     SetSize(n);
     UntimedBegin = glBegin;
     UntimedEnd = glEnd;
@@ -329,10 +339,9 @@ static void FramePhases(benchmark::State& state)
     for (auto _ : state) {
         for (int side = 0; side < 2; side++) {
             const Clock::time_point start = Clock::now();
-            if (side == 0) {
-                ElapsedMs = FrameTime(frame);
-                DrawFrame();
-            } else
+            if (side == 0)
+                ProgramFrame(frame);
+            else
                 ReplayFrame(streams[frame]);
             const Clock::time_point end = Clock::now();
             phases[side][0].push_back(Microseconds(start, BeginAt));

@@ -125,14 +125,12 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
             if (k >= n)
                 break;
             __builtin_prefetch(&Cells[i][j][k]);
-            __builtin_prefetch(&Lattice.pos[i][j][k]);
-            __builtin_prefetch(&Lattice.pos[i][j + 1][k]);
-            __builtin_prefetch(&Lattice.pos[i + 1][j][k]);
-            __builtin_prefetch(&Lattice.pos[i + 1][j + 1][k]);
-            __builtin_prefetch(&Lattice.value[i][j][k]);
-            __builtin_prefetch(&Lattice.value[i][j + 1][k]);
-            __builtin_prefetch(&Lattice.value[i + 1][j][k]);
-            __builtin_prefetch(&Lattice.value[i + 1][j + 1][k]);
+            // The cell's corners lie in four lattice rows, k and k + 1 side by side in each.
+            for (int di = 0; di < 2; di++)
+                for (int dj = 0; dj < 2; dj++) {
+                    __builtin_prefetch(&Lattice.pos[i + di][j + dj][k]);
+                    __builtin_prefetch(&Lattice.value[i + di][j + dj][k]);
+                }
         }
     }
 #else
