@@ -7,7 +7,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev libfontconfig-dev \
+RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev libxrender-dev \
+               libxrandr-dev libxinerama-dev libfontconfig-dev \
                libgl1 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xauth xdotool x11-utils x11-xkb-utils \
                 x11-xserver-utils xkb-data imagemagick libsdl1.2-compat

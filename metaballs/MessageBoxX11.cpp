@@ -1,6 +1,7 @@
 // The message box on X11: a small dialog window of its own, on its own display connection, so
 // it works before SDL has a window and after. Text through Xft, or the core font "fixed" where
-// Xft finds no font. Without any display it writes to standard error and takes the default.
+// Xft finds no font. Without any display, or when the box cannot be shown, it writes to
+// standard error and takes the default.
 #include "MessageBox.h"
 
 #include "sdl/sdl.h"
@@ -10,7 +11,11 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/extensions/Xrender.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,15 +25,21 @@
 
 namespace {
 
-const int Margin = 16;
-const int LineGap = 4;
-const int ButtonWidth = 88;
-const int ButtonGap = 12;
-
 struct Button
 {
     const char* label;
     MessageBoxAnswer answer;
+    int x, y, width, height;
+};
+
+// Every measure follows the font's line height, so the box scales with the screen's dpi.
+struct Measures
+{
+    int margin, lineGap, buttonGap, buttonHeight, buttonWidth, minWidth, line, focusLine;
+};
+
+struct Area
+{
     int x, y, width, height;
 };
 
@@ -43,6 +54,7 @@ struct Dialog
     XftColor xftText;
     XFontStruct* coreFont;
     int ascent, lineHeight;
+    Measures measures;
     unsigned long background, face, border, focusBorder, textPixel;
     std::vector<std::string> lines;
     Button buttons[2];
@@ -50,7 +62,26 @@ struct Dialog
     int focused;
     int pressed;
     int width, height;
+    bool windowManager;    // an EWMH window manager runs: focus is asked of it
+    bool overFullScreen;   // override-redirect, above SDL's full-screen surface
+    bool focusTaken;
+    Time userTime;         // the server time at opening, then that of the user's last input
 };
+
+// While a box is up, X errors on its connection are counted, never fatal; errors on any other
+// connection (SDL's) go to the handler that was there before.
+Display* BoxDisplay;
+XErrorHandler PreviousErrorHandler;
+int BoxErrorCount;
+
+int CountBoxError(Display* display, XErrorEvent* error)
+{
+    if (display == BoxDisplay) {
+        BoxErrorCount++;
+        return 0;
+    }
+    return PreviousErrorHandler ? PreviousErrorHandler(display, error) : 0;
+}
 
 std::vector<std::string> SplitLines(const char* text)
 {
@@ -64,6 +95,14 @@ std::vector<std::string> SplitLines(const char* text)
             lines.back() += *c;
     }
     return lines;
+}
+
+// Where no box can be shown, the user still learns what it said.
+void WriteToStandardError(const char* title, const char* text)
+{
+    std::fprintf(stderr, "%s\n", title);
+    for (const std::string& line : SplitLines(text))
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 int TextWidth(const Dialog& d, const std::string& s)
@@ -116,49 +155,260 @@ bool OpenFont(Dialog& d)
     return true;
 }
 
+// In sixteenths of the line height: at 96 dpi, with a line of 16 pixels, margins of 16, buttons
+// of 88 x 28, a box at least 240 wide. A label wider than the smallest button widens them all.
+Measures Measure(const Dialog& d)
+{
+    const int unit = d.lineHeight;
+    Measures m;
+    m.margin = unit;
+    m.lineGap = unit * 4 / 16;
+    m.buttonGap = unit * 12 / 16;
+    m.buttonHeight = unit * 28 / 16;
+    m.buttonWidth = unit * 88 / 16;
+    m.minWidth = unit * 240 / 16;
+    m.line = std::max(1, unit / 16);
+    m.focusLine = std::max(2, unit * 2 / 16);
+    for (int b = 0; b < d.buttonCount; b++)
+        m.buttonWidth = std::max(m.buttonWidth, TextWidth(d, d.buttons[b].label) + 2 * m.margin);
+    return m;
+}
+
 void Layout(Dialog& d)
 {
+    d.measures = Measure(d);
+    const Measures& m = d.measures;
     int textWidth = 0;
     for (const std::string& line : d.lines)
         textWidth = std::max(textWidth, TextWidth(d, line));
-    const int buttonHeight = d.lineHeight + 12;
-    const int buttonsWidth = d.buttonCount * ButtonWidth + (d.buttonCount - 1) * ButtonGap;
-    d.width = std::max(textWidth, buttonsWidth) + 2 * Margin;
-    d.width = std::max(d.width, 240);
-    const int textHeight = static_cast<int>(d.lines.size()) * (d.lineHeight + LineGap) - LineGap;
-    d.height = Margin + textHeight + Margin + buttonHeight + Margin;
+    const int buttonsWidth = d.buttonCount * m.buttonWidth + (d.buttonCount - 1) * m.buttonGap;
+    d.width = std::max(std::max(textWidth, buttonsWidth) + 2 * m.margin, m.minWidth);
+    const int textHeight = static_cast<int>(d.lines.size()) * (d.lineHeight + m.lineGap) - m.lineGap;
+    d.height = m.margin + textHeight + m.margin + m.buttonHeight + m.margin;
     int x = (d.width - buttonsWidth) / 2;
     for (int b = 0; b < d.buttonCount; b++) {
         d.buttons[b].x = x;
-        d.buttons[b].y = d.height - Margin - buttonHeight;
-        d.buttons[b].width = ButtonWidth;
-        d.buttons[b].height = buttonHeight;
-        x += ButtonWidth + ButtonGap;
+        d.buttons[b].y = d.height - m.margin - m.buttonHeight;
+        d.buttons[b].width = m.buttonWidth;
+        d.buttons[b].height = m.buttonHeight;
+        x += m.buttonWidth + m.buttonGap;
     }
 }
 
 void Draw(Dialog& d)
 {
+    const Measures& m = d.measures;
     XSetForeground(d.display, d.gc, d.background);
     XFillRectangle(d.display, d.window, d.gc, 0, 0, d.width, d.height);
-    int baseline = Margin + d.ascent;
+    int baseline = m.margin + d.ascent;
     for (const std::string& line : d.lines) {
-        DrawString(d, Margin, baseline, line);
-        baseline += d.lineHeight + LineGap;
+        DrawString(d, m.margin, baseline, line);
+        baseline += d.lineHeight + m.lineGap;
     }
     for (int b = 0; b < d.buttonCount; b++) {
         const Button& button = d.buttons[b];
         XSetForeground(d.display, d.gc, b == d.pressed ? d.border : d.face);
         XFillRectangle(d.display, d.window, d.gc, button.x, button.y, button.width, button.height);
         const bool focus = b == d.focused;
+        const int line = focus ? m.focusLine : m.line;
         XSetForeground(d.display, d.gc, focus ? d.focusBorder : d.border);
-        XSetLineAttributes(d.display, d.gc, focus ? 2 : 1, LineSolid, CapButt, JoinMiter);
-        XDrawRectangle(d.display, d.window, d.gc, button.x, button.y, button.width - 1, button.height - 1);
+        XSetLineAttributes(d.display, d.gc, line, LineSolid, CapButt, JoinMiter);
+        XDrawRectangle(d.display, d.window, d.gc, button.x + line / 2, button.y + line / 2,
+                       button.width - line, button.height - line);
         const std::string label = button.label;
         DrawString(d, button.x + (button.width - TextWidth(d, label)) / 2,
                    button.y + (button.height - d.lineHeight) / 2 + d.ascent, label);
     }
     XFlush(d.display);
+}
+
+// The monitor a box belongs on: RandR's primary monitor, else Xinerama's first screen, else the
+// whole screen. A box centred on the whole screen would straddle two monitors.
+Area PrimaryMonitor(Display* display, int screen)
+{
+    Area area = { 0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen) };
+    int eventBase, errorBase, major = 0, minor = 0;
+    if (XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        int count = 0;
+        XRRMonitorInfo* monitors = XRRGetMonitors(display, RootWindow(display, screen), True, &count);
+        if (monitors && count > 0) {
+            const XRRMonitorInfo* chosen = &monitors[0];
+            for (int m = 0; m < count; m++)
+                if (monitors[m].primary)
+                    chosen = &monitors[m];
+            area = { chosen->x, chosen->y, chosen->width, chosen->height };
+            XRRFreeMonitors(monitors);
+            return area;
+        }
+        if (monitors)
+            XRRFreeMonitors(monitors);
+    }
+    if (XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display)) {
+        int count = 0;
+        XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
+        if (screens && count > 0)
+            area = { screens[0].x_org, screens[0].y_org, screens[0].width, screens[0].height };
+        if (screens)
+            XFree(screens);
+    }
+    return area;
+}
+
+Window WindowProperty(Display* display, Window window, Atom property)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    Window value = None;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1)
+        value = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return value;
+}
+
+// An EWMH window manager names a window of its own on the root, and the window names itself.
+bool WindowManagerRunning(Display* display, int screen)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window wm = WindowProperty(display, RootWindow(display, screen), check);
+    return wm != None && WindowProperty(display, wm, check) == wm;
+}
+
+bool Viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The window manager is asked to focus a window, as the user's own act at that time.
+void RequestActiveWindow(Display* display, int screen, Window window, Time time)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // from an application
+    event.xclient.data.l[1] = static_cast<long>(time);
+    event.xclient.data.l[2] = None;
+    XSendEvent(display, RootWindow(display, screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
+// Called once the box is mapped. A window that is not viewable cannot take the focus, and one
+// that a window manager runs is not ours to focus: it is asked for.
+void TakeFocus(Dialog& d)
+{
+    if (d.focusTaken)
+        return;
+    if (d.windowManager && !d.overFullScreen) {
+        RequestActiveWindow(d.display, d.screen, d.window, d.userTime);
+        d.focusTaken = true;
+    } else if (Viewable(d.display, d.window)) {
+        XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
+        d.focusTaken = true;
+    }
+}
+
+// The client window that holds the focus (the one a window manager marks with WM_STATE), or
+// None when the focus is on no client.
+Window FocusedClient(Display* display)
+{
+    Window focus = None;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    for (Window window = focus; window != None && window != PointerRoot;) {
+        Atom type = None;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        if (data)
+            XFree(data);
+        if (type != None)
+            return window;
+        Window root, parent, *children = nullptr;
+        unsigned int childCount;
+        if (!XQueryTree(display, window, &root, &parent, &children, &childCount))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return focus;  // with no window manager, the top-level window itself
+        window = parent;
+    }
+    return None;
+}
+
+// SDL's window, whose keys the user expects once the box is gone, if SDL has one.
+bool SdlWindowInfo(SDL_SysWMinfo* info)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface())
+        return false;
+    SDL_VERSION(&info->version);
+    return SDL_GetWMInfo(info) == 1 && info->subsystem == SDL_SYSWM_X11 && info->info.x11.display;
+}
+
+bool SdlHoldsFullScreen()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface() && (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+}
+
+// After the box: the window that had the focus before it, SDL's window where there is one.
+Window FocusToGiveBack(Display* display)
+{
+    SDL_SysWMinfo info;
+    if (SdlWindowInfo(&info))
+        return info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+    return FocusedClient(display);
+}
+
+void GiveFocusBack(Dialog& d, Window window)
+{
+    if (window == None)
+        return;
+    if (d.windowManager)
+        RequestActiveWindow(d.display, d.screen, window, d.userTime);
+    else if (Viewable(d.display, window))
+        XSetInputFocus(d.display, window, RevertToParent, CurrentTime);
+}
+
+// The server's time now, from the notification of an empty property change on the box.
+Time ServerTime(Display* display, Window window)
+{
+    const Atom atom = XInternAtom(display, "_NET_WM_USER_TIME_WINDOW", False);
+    XChangeProperty(display, window, atom, XA_WINDOW, 32, PropModeAppend, nullptr, 0);
+    XEvent event;
+    do
+        XWindowEvent(display, window, PropertyChangeMask, &event);
+    while (event.xproperty.atom != atom);
+    XDeleteProperty(display, window, atom);
+    return event.xproperty.time;
+}
+
+// The class SDL gives its window: the executable's name, for both name and class.
+std::string ExecutableName()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "metaballs";
+    path[length] = '\0';
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+void SetCardinal(Display* display, Window window, const char* name, long value)
+{
+    XChangeProperty(display, window, XInternAtom(display, name, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
 }
 
 void SetProperties(Dialog& d, const char* title)
@@ -172,7 +422,7 @@ void SetProperties(Dialog& d, const char* title)
     Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
-    // Above everything, a full-screen surface included.
+    // Above every other managed window.
     Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
     XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&above), 1);
@@ -180,14 +430,15 @@ void SetProperties(Dialog& d, const char* title)
     XSetWMProtocols(display, d.window, &deleteWindow, 1);
 
     XSizeHints* size = XAllocSizeHints();
-    size->flags = PPosition | PMinSize | PMaxSize;
+    size->flags = USPosition | PPosition | PMinSize | PMaxSize;
     size->min_width = size->max_width = d.width;
     size->min_height = size->max_height = d.height;
     XSetWMNormalHints(display, d.window, size);
     XFree(size);
+    std::string name = ExecutableName();
     XClassHint* classHint = XAllocClassHint();
-    classHint->res_name = const_cast<char*>("metaballs");
-    classHint->res_class = const_cast<char*>("Metaballs");
+    classHint->res_name = &name[0];
+    classHint->res_class = &name[0];
     XSetClassHint(display, d.window, classHint);
     XFree(classHint);
     XWMHints* wmHints = XAllocWMHints();
@@ -195,6 +446,17 @@ void SetProperties(Dialog& d, const char* title)
     wmHints->input = True;
     XSetWMHints(display, d.window, wmHints);
     XFree(wmHints);
+
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    char* hostList[] = { host };
+    XTextProperty machine;
+    if (XStringListToTextProperty(hostList, 1, &machine)) {
+        XSetWMClientMachine(display, d.window, &machine);
+        XFree(machine.value);
+    }
+    SetCardinal(display, d.window, "_NET_WM_PID", static_cast<long>(getpid()));
+    SetCardinal(display, d.window, "_NET_WM_USER_TIME", static_cast<long>(d.userTime));
 }
 
 int ButtonAt(const Dialog& d, int x, int y)
@@ -207,8 +469,8 @@ int ButtonAt(const Dialog& d, int x, int y)
     return -1;
 }
 
-// Blocks until a button is chosen; returns its answer.
-MessageBoxAnswer RunDialog(Dialog& d, bool yesNo)
+// Blocks until a button is chosen; returns false if the window went away unanswered.
+bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
 {
     const Atom protocols = XInternAtom(d.display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(d.display, "WM_DELETE_WINDOW", False);
@@ -219,20 +481,31 @@ MessageBoxAnswer RunDialog(Dialog& d, bool yesNo)
         case Expose:
             if (event.xexpose.count == 0)
                 Draw(d);
+            TakeFocus(d);
             break;
         case MapNotify:
-            XSetInputFocus(d.display, d.window, RevertToPointerRoot, CurrentTime);
+        case VisibilityNotify:
+            TakeFocus(d);
+            break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == d.window)
+                return false;
             break;
         case KeyPress: {
+            d.userTime = event.xkey.time;
             const KeySym key = XLookupKeysym(&event.xkey, 0);
-            if (key == XK_Return || key == XK_KP_Enter || key == XK_space)
-                return d.buttons[d.focused].answer;
-            if (yesNo && key == XK_y)
-                return AnswerYes;
-            if (yesNo && key == XK_n)
-                return AnswerNo;
-            if (!yesNo && key == XK_Escape)
-                return AnswerOk;
+            if (key == XK_Return || key == XK_KP_Enter || key == XK_space) {
+                *answer = d.buttons[d.focused].answer;
+                return true;
+            }
+            if (yesNo && (key == XK_y || key == XK_n)) {
+                *answer = key == XK_y ? AnswerYes : AnswerNo;
+                return true;
+            }
+            if (!yesNo && key == XK_Escape) {
+                *answer = AnswerOk;
+                return true;
+            }
             if (key == XK_Tab || key == XK_ISO_Left_Tab || key == XK_Left || key == XK_Right ||
                 key == XK_Up || key == XK_Down) {
                 d.focused = (d.focused + 1) % d.buttonCount;
@@ -241,6 +514,7 @@ MessageBoxAnswer RunDialog(Dialog& d, bool yesNo)
             break;
         }
         case ButtonPress:
+            d.userTime = event.xbutton.time;
             if (event.xbutton.button == Button1) {
                 d.pressed = ButtonAt(d, event.xbutton.x, event.xbutton.y);
                 if (d.pressed >= 0)
@@ -249,20 +523,27 @@ MessageBoxAnswer RunDialog(Dialog& d, bool yesNo)
             }
             break;
         case ButtonRelease:
+            d.userTime = event.xbutton.time;
             if (event.xbutton.button == Button1) {
                 const int released = ButtonAt(d, event.xbutton.x, event.xbutton.y);
                 const int pressed = d.pressed;
                 d.pressed = -1;
-                if (released >= 0 && released == pressed)
-                    return d.buttons[released].answer;
+                if (released >= 0 && released == pressed) {
+                    *answer = d.buttons[released].answer;
+                    return true;
+                }
                 Draw(d);
             }
             break;
         case ClientMessage:
             // A close request dismisses an OK box; a question offers no way out but its answers.
             if (event.xclient.message_type == protocols &&
-                static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow && !yesNo)
-                return AnswerOk;
+                static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow && !yesNo) {
+                if (event.xclient.data.l[1] != CurrentTime)
+                    d.userTime = static_cast<Time>(event.xclient.data.l[1]);
+                *answer = AnswerOk;
+                return true;
+            }
             break;
         default:
             break;
@@ -293,10 +574,7 @@ void ProbeGrabs(Display* display, bool* keyboard, bool* pointer)
 SdlGrab ReleaseSdlGrab(Display* display)
 {
     SdlGrab grab = {};
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface())
-        return grab;
-    SDL_VERSION(&grab.info.version);
-    if (SDL_GetWMInfo(&grab.info) != 1 || grab.info.subsystem != SDL_SYSWM_X11 || !grab.info.info.x11.display)
+    if (!SdlWindowInfo(&grab.info))
         return grab;
     ProbeGrabs(display, &grab.keyboard, &grab.pointer);
     if (!grab.keyboard && !grab.pointer)
@@ -329,6 +607,55 @@ void RestoreSdlGrab(const SdlGrab& grab)
         x11.unlock_func();
 }
 
+// Creates the window, centred on the primary monitor; returns false if the server refused it.
+bool CreateDialogWindow(Dialog& d, const char* title)
+{
+    const Area monitor = PrimaryMonitor(d.display, d.screen);
+    const int x = monitor.x + (monitor.width - d.width) / 2;
+    const int y = monitor.y + (monitor.height - d.height) / 2;
+    XSetWindowAttributes attributes;
+    attributes.background_pixel = d.background;
+    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask |
+                            VisibilityChangeMask | PropertyChangeMask;
+    attributes.override_redirect = d.overFullScreen;
+    d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, d.width, d.height, 1,
+                             CopyFromParent, InputOutput, CopyFromParent,
+                             CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
+    d.gc = XCreateGC(d.display, d.window, 0, nullptr);
+    if (d.xftFont) {
+        d.xftDraw = XftDrawCreate(d.display, d.window, DefaultVisual(d.display, d.screen),
+                                  DefaultColormap(d.display, d.screen));
+        XftColorAllocName(d.display, DefaultVisual(d.display, d.screen), DefaultColormap(d.display, d.screen),
+                          "black", &d.xftText);
+    } else
+        XSetFont(d.display, d.gc, d.coreFont->fid);
+    XWindowAttributes created;
+    if (!XGetWindowAttributes(d.display, d.window, &created))
+        return false;
+    d.userTime = ServerTime(d.display, d.window);
+    SetProperties(d, title);
+    return true;
+}
+
+void CloseDialog(Dialog& d)
+{
+    if (d.xftFont) {
+        XftColorFree(d.display, DefaultVisual(d.display, d.screen), DefaultColormap(d.display, d.screen), &d.xftText);
+        if (d.xftDraw)
+            XftDrawDestroy(d.xftDraw);
+        XftFontClose(d.display, d.xftFont);
+    } else if (d.coreFont)
+        XFreeFont(d.display, d.coreFont);
+    if (d.gc)
+        XFreeGC(d.display, d.gc);
+    if (d.window)
+        XDestroyWindow(d.display, d.window);
+    XSync(d.display, False);
+    XCloseDisplay(d.display);
+    XSetErrorHandler(PreviousErrorHandler);
+    BoxDisplay = nullptr;
+}
+
 } // namespace
 
 MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
@@ -338,11 +665,19 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     Dialog d = {};
     d.display = XOpenDisplay(nullptr);
     if (!d.display) {
-        std::fprintf(stderr, "%s\n", title);
-        for (const std::string& line : SplitLines(text))
-            std::fprintf(stderr, "%s\n", line.c_str());
+        WriteToStandardError(title, text);
         return defaultAnswer;
     }
+    // Xrender keeps a record per Display, found by address alone. Asked first, before Xft opens
+    // a font, its close hook runs after Xft's, whose font cleanup would otherwise add a record
+    // for the dying connection that outlives it; the next box's connection, given the same
+    // address by malloc, would then send requests with an opcode read from freed memory.
+    int renderEvent, renderError;
+    XRenderQueryExtension(d.display, &renderEvent, &renderError);
+    BoxDisplay = d.display;
+    BoxErrorCount = 0;
+    PreviousErrorHandler = XSetErrorHandler(CountBoxError);
+
     d.screen = DefaultScreen(d.display);
     d.lines = SplitLines(text);
     if (yesNo) {
@@ -356,8 +691,8 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     d.focused = 0;
     d.pressed = -1;
     if (!OpenFont(d)) {
-        XCloseDisplay(d.display);
-        std::fprintf(stderr, "%s\n%s\n", title, text);
+        CloseDialog(d);
+        WriteToStandardError(title, text);
         return defaultAnswer;
     }
     Layout(d);
@@ -367,39 +702,29 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     d.border = Pixel(d.display, d.screen, 0x88, 0x88, 0x88);
     d.focusBorder = Pixel(d.display, d.screen, 0x34, 0x65, 0xA4);
     d.textPixel = BlackPixel(d.display, d.screen);
+    d.windowManager = WindowManagerRunning(d.display, d.screen);
+    // SDL's full-screen window may itself be override-redirect, above every managed window.
+    d.overFullScreen = SdlHoldsFullScreen();
 
-    const int x = (DisplayWidth(d.display, d.screen) - d.width) / 2;
-    const int y = (DisplayHeight(d.display, d.screen) - d.height) / 2;
-    XSetWindowAttributes attributes;
-    attributes.background_pixel = d.background;
-    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
-    d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, d.width, d.height, 1,
-                             CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
-                             &attributes);
-    SetProperties(d, title);
-    d.gc = XCreateGC(d.display, d.window, 0, nullptr);
-    if (d.xftFont) {
-        d.xftDraw = XftDrawCreate(d.display, d.window, DefaultVisual(d.display, d.screen),
-                                  DefaultColormap(d.display, d.screen));
-        XftColorAllocName(d.display, DefaultVisual(d.display, d.screen), DefaultColormap(d.display, d.screen),
-                          "black", &d.xftText);
-    } else
-        XSetFont(d.display, d.gc, d.coreFont->fid);
-
+    if (!CreateDialogWindow(d, title)) {
+        d.window = None;
+        CloseDialog(d);
+        WriteToStandardError(title, text);
+        return defaultAnswer;
+    }
+    const Window focusAfter = FocusToGiveBack(d.display);
     const SdlGrab grab = ReleaseSdlGrab(d.display);
     XMapRaised(d.display, d.window);
-    const MessageBoxAnswer answer = RunDialog(d, yesNo);
-
-    XUnmapWindow(d.display, d.window);
-    if (d.xftFont) {
-        XftColorFree(d.display, DefaultVisual(d.display, d.screen), DefaultColormap(d.display, d.screen), &d.xftText);
-        XftDrawDestroy(d.xftDraw);
-        XftFontClose(d.display, d.xftFont);
-    } else
-        XFreeFont(d.display, d.coreFont);
-    XFreeGC(d.display, d.gc);
-    XDestroyWindow(d.display, d.window);
-    XCloseDisplay(d.display);
+    MessageBoxAnswer answer = defaultAnswer;
+    const bool answered = RunDialog(d, yesNo, &answer);
+    if (answered)
+        XUnmapWindow(d.display, d.window);
+    else
+        d.window = None;
+    GiveFocusBack(d, focusAfter);
+    CloseDialog(d);
     RestoreSdlGrab(grab);
+    if (!answered)
+        WriteToStandardError(title, text);
     return answer;
 }
