@@ -1,6 +1,7 @@
 #include "AppShell.h"
 
 #include "MessageBox.h"
+#include "WindowIcon.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
@@ -96,6 +97,7 @@ void RunProgram()
         ShutdownProgram();
         return;
     }
+    SetWindowIcon();
     ShowMessageBox(HelpText, "Information", MessageBoxOk);
     SetupView(StartWidth, StartHeight);
     StartTicks = SDL_GetTicks();

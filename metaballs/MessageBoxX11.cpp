@@ -1,8 +1,9 @@
-// The message box on X11: a small dialog window of its own, on its own display connection, so
-// it works before SDL has a window and after. Text through Xft, or the core font "fixed" where
+// The desktop on X11: the application icon on SDL's window, and the message box, a small dialog
+// window of its own, on its own display connection, so that it works before SDL has a window and after. Text through Xft, or the core font "fixed" where
 // Xft finds no font. Without any display, or when the box cannot be shown, it writes to
 // standard error and takes the default.
 #include "MessageBox.h"
+#include "WindowIcon.h"
 
 #include "sdl/sdl.h"
 
@@ -727,4 +728,22 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     if (!answered)
         WriteToStandardError(title, text);
     return answer;
+}
+
+void SetWindowIcon()
+{
+    SDL_SysWMinfo info;
+    if (!SdlWindowInfo(&info))
+        return;
+    const auto& x11 = info.info.x11;
+    // Xlib takes 32-bit property items as longs.
+    std::vector<long> icon(WindowIconData, WindowIconData + WindowIconLength);
+    if (x11.lock_func)
+        x11.lock_func();
+    XChangeProperty(x11.display, x11.wmwindow ? x11.wmwindow : x11.window,
+                    XInternAtom(x11.display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(icon.data()), WindowIconLength);
+    XFlush(x11.display);
+    if (x11.unlock_func)
+        x11.unlock_func();
 }

@@ -2,6 +2,12 @@
 
 std::vector<ShownBox> ShownBoxes;
 std::deque<MessageBoxAnswer> BoxAnswers;
+std::vector<size_t> IconsSet;
+
+void SetWindowIcon()
+{
+    IconsSet.push_back(ShownBoxes.size());
+}
 
 MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
 {

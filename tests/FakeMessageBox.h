@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MessageBox.h"
+#include "WindowIcon.h"
 
 #include <deque>
 #include <string>
@@ -15,3 +16,4 @@ struct ShownBox
 
 extern std::vector<ShownBox> ShownBoxes;
 extern std::deque<MessageBoxAnswer> BoxAnswers;  // empty: the default button
+extern std::vector<size_t> IconsSet;             // for each SetWindowIcon, the boxes shown before it

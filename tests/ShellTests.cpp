@@ -20,6 +20,7 @@ protected:
         ResetFakeSdl();
         ShownBoxes.clear();
         BoxAnswers.clear();
+        IconsSet.clear();
         ElapsedMs = 0;
         StartTicks = 0;
         VideoFlags = WindowVideoFlags;
@@ -95,6 +96,7 @@ TEST_F(Shell, RunProgramStartsUpInOrderAndEndsOnEscape)
                                   "Minus sign - // decrease grid size / resolution\r\n"
                                   "Plus sign - // increase grid size / resolution");
     EXPECT_EQ(ShownBoxes[1].buttons, MessageBoxOk);
+    EXPECT_EQ(IconsSet, (std::vector<size_t>{ 1 })) << "once, once the window exists, before the help box";
 
     // One frame at ElapsedMs 0 (ticks did not move since the start), after the view set-up.
     ExpectSetupViewCalls(RecordedCalls(), 640, 640.0 / 480.0);
@@ -136,6 +138,7 @@ TEST_F(Shell, StartUpFailuresShowTheErrorAndShutDown)
         SCOPED_TRACE(c.text);
         ResetFakeSdl();
         ShownBoxes.clear();
+        IconsSet.clear();
         OpenRecordingGl();
         FakeSdl.initResult = c.initResult;
         FakeSdl.videoModeResults = { c.firstMode };
@@ -146,6 +149,7 @@ TEST_F(Shell, StartUpFailuresShowTheErrorAndShutDown)
         EXPECT_EQ(ShownBoxes.back().text, c.text);
         EXPECT_EQ(ShownBoxes.back().buttons, MessageBoxOk);
         EXPECT_EQ(SdlCallNames(), c.sdlCalls);
+        EXPECT_TRUE(IconsSet.empty()) << "no window, no icon";
         EXPECT_EQ(GlLibrary, nullptr);
     }
 }

@@ -1,51 +1,71 @@
 #!/usr/bin/env bash
 # End to end under a real X server: the program as a user meets it, driven with synthetic keys
 # and clicks, judged by its windows, its screenshots and its exit status.
-#   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO SEND_WINDOW_CLOSE OUTPUT_DIR [SDL]
-# SDL is "classic" (libsdl1.2debian) or "compat" (sdl12-compat). Exits 77 when there is no Xvfb.
+#   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO PROVOKE_X_ERROR_SO SEND_WINDOW_CLOSE OUTPUT_DIR [SDL [WM]]
+# SDL is "classic" (libsdl1.2debian) or "compat" (sdl12-compat); WM is "none" (a bare X server)
+# or a window manager's command, "openbox" or "fluxbox". Exits 77 when a tool is missing.
 set -u
-program=$1 frozen=$2 hide=$3 sendclose=$4 out=$5 sdl=${6:-classic}
+program=$1 frozen=$2 hide=$3 provoke=$4 sendclose=$5 out=$6 sdl=${7:-classic} wm=${8:-none}
 mkdir -p "$out"
-for tool in Xvfb xdotool xwininfo import compare setxkbmap; do
+for tool in Xvfb xdotool xwininfo xprop xrandr xrdb import compare setxkbmap; do
   command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+[ "$wm" = none ] || command -v "$wm" >/dev/null || { echo "SKIP: $wm is not installed"; exit 77; }
 sdlpath=""
 if [ "$sdl" = compat ]; then
   sdlpath=/usr/lib/x86_64-linux-gnu/sdl12-compat
   [ -e $sdlpath/libSDL-1.2.so.0 ] || { echo "SKIP: sdl12-compat is not installed"; exit 77; }
 fi
+caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
 
 passed=0 failed=0
-servers=() pid=""
+servers=() wms=() pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  for w in "${wms[@]}"; do kill "$w" 2>/dev/null; done
   for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done
 }
 trap cleanup EXIT
 
-# Starts an Xvfb on a free display; sets display.
+# Starts an Xvfb on a free display (of screen_size, if set), and the window manager on it;
+# sets display.
 start_server() {
   local fifo; fifo=$(mktemp -u) && mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp "$@" 3>"$fifo" >"$out/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -noreset -nolisten tcp "$@" 3>"$fifo" >>"$out/xvfb.log" 2>&1 &
   servers+=($!)
   read -r -t 10 number <"$fifo"
   rm -f "$fifo"
   display=":$number"
+  [ "$wm" = none ] && return 0
+  # A home of its own: no user settings, and no first-run wallpaper notice to take the focus.
+  mkdir -p "$out/home/.fluxbox"
+  echo "background: none" >"$out/home/.fluxbox/overlay"
+  echo "session.styleOverlay: $out/home/.fluxbox/overlay" >"$out/home/.fluxbox/init"
+  HOME="$out/home" DISPLAY=$display "$wm" >>"$out/wm.log" 2>&1 &
+  wms+=($!)
+  local deadline=$((SECONDS + 10))
+  until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    [ $SECONDS -lt $deadline ] || { echo "  $wm did not start"; return 1; }
+    sleep 0.1
+  done
+  sleep 0.5
 }
 
 check() { # check NAME CONDITION-STATUS [DETAIL]
   if [ "$2" = 0 ]; then echo "  ok: $1"; else echo "  FAIL: $1 ${3:-}"; scenario_ok=1; fi
 }
 
-begin() { echo "[$sdl] $1"; scenario_ok=0; }
+begin() { echo "[$sdl, wm $wm] $1"; scenario_ok=0; }
 finish() {
   [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
   if [ "$scenario_ok" = 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 }
 
-# Starts the program on $display with extra environment; sets pid.
+# Starts the program on $display with extra environment, less the variables named in
+# unset_env; sets pid.
+unset_env=()
 launch() {
-  env DISPLAY="$display" LD_LIBRARY_PATH="$sdlpath" "$@" "$program" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  env "${unset_env[@]}" DISPLAY="$display" LD_LIBRARY_PATH="$sdlpath" "$@" "$program" >"$out/stdout.txt" 2>"$out/stderr.txt" &
   pid=$!
 }
 
@@ -85,6 +105,19 @@ lit() { convert "$out/$1.png" -fill white +opaque black -fill black -opaque blac
 differ() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
 geometry() { DISPLAY=$display xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 settle() { sleep "${1:-0.6}"; }
+# Sets X, Y, WIDTH and HEIGHT: the window's place on the screen, frame excluded.
+place() {
+  eval "$(DISPLAY=$display xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print "X=" $4} /Absolute upper-left Y:/ {print "Y=" $4}
+    /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
+}
+# The colour of one pixel of a screenshot, as RRGGBB.
+pixel() { convert "$out/$1.png" -crop "1x1+$2+$3" -depth 8 -format '%[hex:u]' info: | cut -c1-6; }
+# Whether the box is on top where it is: its background shows just inside its corners.
+box_visible() { # box_visible SHOT WINDOW
+  place "$2"
+  [ "$(pixel "$1" $((X + 3)) $((Y + 3)))" = ECECEC ] && [ "$(pixel "$1" $((X + WIDTH - 4)) $((Y + HEIGHT - 4)))" = ECECEC ]
+}
+property() { DISPLAY=$display xprop -id "$1" "$2" | cut -d= -f2- | sed 's/^ //'; }
 
 # Through both boxes into a window; sets win.
 start_windowed() {
@@ -93,12 +126,11 @@ start_windowed() {
   key n
   local h; h=$(wait_window "Information") || { check "the help box appears" 1; return 1; }
   key Return
-  win=$(wait_window "Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn") ||
-    { check "the window appears with its caption" 1; return 1; }
+  win=$(wait_window "$caption") || { check "the window appears with its caption" 1; return 1; }
   settle 1
 }
 
-start_server
+start_server || exit 1
 setxkbmap -display "$display" us
 
 begin "window, keys and resize"
@@ -110,7 +142,7 @@ if start_windowed LD_PRELOAD="$frozen"; then
   check "the surface is drawn" "$([ "$filled" -gt 5000 ]; echo $?)" "($filled lit pixels)"
   key w; settle; shot "$win" lines
   lines=$(lit lines)
-  check "W draws lines" "$([ "$lines" -gt 500 ] && [ "$lines" -lt "$filled" ]; echo $?)" "($lines lit of $filled)"
+  check "W, with no click first, draws lines" "$([ "$lines" -gt 500 ] && [ "$lines" -lt "$filled" ]; echo $?)" "($lines lit of $filled)"
   key w; settle; shot "$win" filled2
   check "W again fills" "$([ "$(differ filled filled2)" = 0 ]; echo $?)"
   key equal KP_Add; settle; shot "$win" equal
@@ -132,11 +164,22 @@ if start_windowed LD_PRELOAD="$frozen"; then
 fi
 finish
 
+begin "the focus comes back to the window after the boxes, five starts in a row"
+for run in 1 2 3 4 5; do
+  start_windowed LD_PRELOAD="$frozen" || break
+  shot "$win" focus-before; key w; settle; shot "$win" focus-after
+  check "start $run: a plain W reaches the program" "$([ "$(differ focus-before focus-after)" -gt 0 ]; echo $?)"
+  key Escape; wait_exit 3
+  check "start $run: a plain Escape ends it with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
+done
+finish
+
 begin "closing the window"
 if start_windowed; then
-  DISPLAY=$display "$sendclose" "$win"
+  how=direct; [ "$wm" = none ] || how=wm
+  DISPLAY=$display "$sendclose" "$win" $how
   wait_exit 3
-  check "a close request ends with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
+  check "a close request ($how) ends with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
 fi
 finish
 
@@ -153,18 +196,26 @@ else
 fi
 finish
 
-begin "the boxes answer keyboard, mouse and close requests"
+begin "the boxes answer keyboard, mouse and close requests, and carry the program's identity"
 launch LD_PRELOAD="$frozen"
 if q=$(wait_window "Start FullScreen"); then
-  DISPLAY=$display "$sendclose" "$q"; settle 0.5
+  check "the question carries the program's process id" "$([ "$(property "$q" _NET_WM_PID)" = "$pid" ]; echo $?)" "($(property "$q" _NET_WM_PID))"
+  check "and the machine's name" "$([ "$(property "$q" WM_CLIENT_MACHINE)" = "\"$(uname -n)\"" ]; echo $?)" "($(property "$q" WM_CLIENT_MACHINE))"
+  boxclass=$(property "$q" WM_CLASS)
+  DISPLAY=$display "$sendclose" "$q" direct; settle 0.5
   check "a close request does not dismiss the question" "$(wait_window "Start FullScreen" 1 >/dev/null; echo $?)"
   key Tab Return
   h=$(wait_window "Information")
   check "Tab then Return answers No: a window" "$?"
-  DISPLAY=$display "$sendclose" "$h"
+  settle 0.5; shot root help-over-window
+  check "the help box is above the program's window" "$(box_visible help-over-window "$h"; echo $?)"
+  DISPLAY=$display "$sendclose" "$h" direct
   check "a close request dismisses the help box" "$(gone Information 3; echo $?)"
-  win=$(wait_window "Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn")
+  win=$(wait_window "$caption")
   check "the program runs in a 640 x 480 window" "$([ "$(geometry "$win")" = 640x480 ]; echo $?)"
+  check "the boxes have the window's class" "$([ "$boxclass" = "$(property "$win" WM_CLASS)" ]; echo $?)" "($boxclass; $(property "$win" WM_CLASS))"
+  icon=$(DISPLAY=$display xprop -id "$win" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2 | cut -d, -f1-2)
+  check "the window has the application icon" "$(case "$icon" in 16,16|32,32|48,48|64,64) echo 0;; *) echo 1;; esac)" "($icon)"
   key Escape; wait_exit 3
   check "status 0" "$([ "$status" = 0 ]; echo $?)"
 else
@@ -172,26 +223,29 @@ else
 fi
 finish
 
-begin "full screen, help box dismissed by a click"
+begin "full screen, the help box visible above it and dismissed by a click"
 launch LD_PRELOAD="$frozen"
 if wait_window "Start FullScreen" >/dev/null; then
   key y
   if h=$(wait_window "Information"); then
-    settle 0.5
+    settle 0.8
     shot root fullscreen-help
-    eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$h")"
+    check "the help box shows above the full-screen surface" "$(box_visible fullscreen-help "$h"; echo $?)"
+    place "$h"
     check "the help box is centred" "$([ $((X + WIDTH / 2)) -ge 500 ] && [ $((X + WIDTH / 2)) -le 524 ]; echo $?)" "(at $X,$Y)"
     DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 24)) click 1
-    check "a click on OK dismisses it above the full-screen surface" "$(gone Information 3; echo $?)"
+    check "a click on OK dismisses it" "$(gone Information 3; echo $?)"
     settle 1
     shot root fullscreen
     check "the surface is drawn full screen" "$([ "$(lit fullscreen)" -gt 5000 ]; echo $?)"
     if [ "$sdl" = classic ]; then
       check "a full-screen window covers the screen" "$(DISPLAY=$display xwininfo -root -tree | grep -q ' 1024x768+0+0 '; echo $?)"
-    else
+    elif [ "$wm" = none ]; then
       # With no window manager to ask, SDL 2 centres its full-screen window on the screen.
       check "the full-screen window is centred" "$(DISPLAY=$display xwininfo -root -tree | grep -q 'Metaballs demo.* 640x480+192+144 '; echo $?)"
     fi
+    shot root fullscreen-before; key w; settle; shot root fullscreen-after
+    check "the full-screen program has the keyboard again: W" "$([ "$(differ fullscreen-before fullscreen-after)" -gt 0 ]; echo $?)"
     key Escape; wait_exit 3
     check "Escape reaches the full-screen program: status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
   else
@@ -202,19 +256,94 @@ else
 fi
 finish
 
+begin "X errors inside a box"
+launch PROVOKE_X_ERROR=stray LD_PRELOAD="$provoke"
+if wait_window "Start FullScreen" >/dev/null; then
+  key n
+  check "after an X error in the question, it still takes its answer" "$(wait_window Information >/dev/null; echo $?)"
+  key Return
+  check "and the program runs" "$(wait_window "$caption" >/dev/null; echo $?)"
+  key Escape; wait_exit 3
+  check "status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
+else
+  check "the question appears despite the error" 1 "($(tr '\n' '|' <"$out/stderr.txt"))"
+fi
+launch PROVOKE_X_ERROR=own LD_PRELOAD="$provoke"
+if w=$(wait_window "$caption"); then
+  settle 1  # the help box follows the window
+  check "boxes that cannot be shown go to standard error" \
+    "$(grep -q '^Start FullScreen$' "$out/stderr.txt" && grep -q '^Would You Like To Run In FullScreen Mode?$' "$out/stderr.txt" && grep -q '^W - toggle wireframe mode$' "$out/stderr.txt"; echo $?)" "($(tr '\n' '|' <"$out/stderr.txt"))"
+  check "and take the default answer: full screen" "$(DISPLAY=$display xwininfo -root -tree | grep -q ' 1024x768+0+0 \|Metaballs demo.* 640x480+192+144 '; echo $?)"
+  settle 1; kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+else
+  check "the program runs when no box can be shown" 1 "($(tr '\n' '|' <"$out/stderr.txt"))"
+fi
+finish
+
+begin "two monitors: each box on the primary one"
+saved=$display
+screen_size=2560x1024x24 start_server
+# The right one is primary and holds the screen's output: the box belongs there, not on the left.
+DISPLAY=$display xrandr --setmonitor left 1280/338x1024/270+0+0 none >/dev/null 2>&1
+DISPLAY=$display xrandr --setmonitor '*right' 1280/338x1024/270+1280+0 screen >/dev/null 2>&1
+monitors=$(DISPLAY=$display xrandr --listactivemonitors | tr '\n' '|')
+inside_right() { [ "$X" -ge 1280 ] && [ $((X + WIDTH)) -le 2560 ] && [ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le 1024 ]; }
+launch
+if q=$(wait_window "Start FullScreen"); then
+  settle 0.3; place "$q"
+  check "the question lies inside the primary monitor" "$(inside_right; echo $?)" "(at $X,$Y ${WIDTH}x$HEIGHT; $monitors)"
+  key n
+  h=$(wait_window "Information") && settle 0.3; place "$h"
+  check "so does the help box" "$(inside_right; echo $?)" "(at $X,$Y ${WIDTH}x$HEIGHT)"
+  key Return; wait_window "$caption" >/dev/null; key Escape; wait_exit 3
+  check "status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
+else
+  check "the question appears" 1
+fi
+display=$saved
+finish
+
+begin "the screen's scale: at Xft.dpi 192 the box is twice its size at 96"
+measure_box() { # measure_box DPI: sets box_w, box_h and button_w, the OK button's width
+  echo "Xft.dpi: $1" | DISPLAY=$display xrdb -merge
+  launch
+  wait_window "Start FullScreen" >/dev/null && key n
+  local h; h=$(wait_window "Information") && settle 0.5
+  place "$h"; box_w=$WIDTH box_h=$HEIGHT
+  shot "$h" help-$1
+  # The button's face is the only FAFAFA of the box.
+  button_w=$(convert "$out/help-$1.png" -fill black +opaque '#FAFAFA' -trim -format '%w' info: 2>/dev/null)
+  key Return; wait_window "$caption" >/dev/null; key Escape; wait_exit 3
+}
+measure_box 96; w96=$box_w h96=$box_h b96=$button_w
+measure_box 192; w192=$box_w h192=$box_h b192=$button_w
+twice() { [ $(($2 * 100 / $1)) -ge 180 ] && [ $(($2 * 100 / $1)) -le 220 ]; }
+check "the box is about twice as large" "$(twice "$w96" "$w192" && twice "$h96" "$h192"; echo $?)" "(${w96}x$h96 at 96, ${w192}x$h192 at 192)"
+check "so is its button" "$(twice "$b96" "$b192"; echo $?)" "($b96 and $b192 wide)"
+DISPLAY=$display xrdb -remove
+finish
+
 begin "failures: no GLX, no GL library, no display"
 saved=$display
 start_server -extension GLX
-launch
-if wait_window "Start FullScreen" >/dev/null; then
-  key n
-  e=$(wait_window "Error")
-  check "without GLX the first video mode fails with an Error box" "$?"
-  key Return; wait_exit 5
-  check "and the program ends with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
-else
-  check "the full-screen question appears" 1
-fi
+for lang in unset C.UTF-8; do
+  for answer in y n; do
+    if [ $lang = unset ]; then
+      unset_env=(-u LANG -u LC_ALL -u LANGUAGE -u LC_CTYPE); launch; unset_env=()
+    else
+      launch LANG=$lang
+    fi
+    if wait_window "Start FullScreen" >/dev/null; then
+      key $answer
+      e=$(wait_window "Error")
+      check "without GLX (answer $answer, LANG $lang) the first video mode fails with an Error box" "$?" "($(tr '\n' '|' <"$out/stderr.txt"))"
+      key Return; wait_exit 5
+      check "and the program ends with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
+    else
+      check "the full-screen question appears" 1
+    fi
+  done
+done
 display=$saved
 launch LD_PRELOAD="$hide" HIDE_LIBRARY=libGL.so.1
 e=$(wait_window "Error")
