@@ -302,7 +302,9 @@ void RequestActiveWindow(Display* display, int screen, Window window, Time time)
 }
 
 // Called once the box is mapped. A window that is not viewable cannot take the focus, and one
-// that a window manager runs is not ours to focus: it is asked for.
+// that a window manager runs is not ours to focus: it is asked for. No window manager focuses
+// an override-redirect box, and one may take the focus back to the full-screen window: that box
+// holds the keyboard while it is up instead, and the focus stays with SDL's window.
 void TakeFocus(Dialog& d)
 {
     if (d.focusTaken)
@@ -311,7 +313,9 @@ void TakeFocus(Dialog& d)
         RequestActiveWindow(d.display, d.screen, d.window, d.userTime);
         d.focusTaken = true;
     } else if (Viewable(d.display, d.window)) {
-        XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
+        if (!d.overFullScreen ||
+            XGrabKeyboard(d.display, d.window, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess)
+            XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
         d.focusTaken = true;
     }
 }
@@ -704,7 +708,8 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     d.focusBorder = Pixel(d.display, d.screen, 0x34, 0x65, 0xA4);
     d.textPixel = BlackPixel(d.display, d.screen);
     d.windowManager = WindowManagerRunning(d.display, d.screen);
-    // SDL's full-screen window may itself be override-redirect, above every managed window.
+    // Classic SDL's full-screen window is override-redirect, above every managed window, and a
+    // window manager may keep SDL 2's above a dialog too: the box goes above both on its own.
     d.overFullScreen = SdlHoldsFullScreen();
 
     if (!CreateDialogWindow(d, title)) {
