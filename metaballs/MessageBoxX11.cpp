@@ -286,6 +286,19 @@ bool Viewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// The server's time now, from the notification of an empty property change on the box.
+Time ServerTime(Display* display, Window window)
+{
+    const Atom atom = XInternAtom(display, "_NET_WM_USER_TIME_WINDOW", False);
+    XChangeProperty(display, window, atom, XA_WINDOW, 32, PropModeAppend, nullptr, 0);
+    XEvent event;
+    do
+        XWindowEvent(display, window, PropertyChangeMask, &event);
+    while (event.xproperty.atom != atom);
+    XDeleteProperty(display, window, atom);
+    return event.xproperty.time;
+}
+
 // The window manager is asked to focus a window, as the user's own act at that time.
 void RequestActiveWindow(Display* display, int screen, Window window, Time time)
 {
@@ -310,6 +323,8 @@ void TakeFocus(Dialog& d)
     if (d.focusTaken)
         return;
     if (d.windowManager && !d.overFullScreen) {
+        // Stamped now: the window manager may have focused SDL's new window after the box was made.
+        d.userTime = ServerTime(d.display, d.window);
         RequestActiveWindow(d.display, d.screen, d.window, d.userTime);
         d.focusTaken = true;
     } else if (Viewable(d.display, d.window)) {
@@ -383,19 +398,6 @@ void GiveFocusBack(Dialog& d, Window window)
         RequestActiveWindow(d.display, d.screen, window, d.userTime);
     else if (Viewable(d.display, window))
         XSetInputFocus(d.display, window, RevertToParent, CurrentTime);
-}
-
-// The server's time now, from the notification of an empty property change on the box.
-Time ServerTime(Display* display, Window window)
-{
-    const Atom atom = XInternAtom(display, "_NET_WM_USER_TIME_WINDOW", False);
-    XChangeProperty(display, window, atom, XA_WINDOW, 32, PropModeAppend, nullptr, 0);
-    XEvent event;
-    do
-        XWindowEvent(display, window, PropertyChangeMask, &event);
-    while (event.xproperty.atom != atom);
-    XDeleteProperty(display, window, atom);
-    return event.xproperty.time;
 }
 
 // The class SDL gives its window: the executable's name, for both name and class.
