@@ -289,7 +289,7 @@ bool Viewable(Display* display, Window window)
 // The server's time now, from the notification of an empty property change on the box.
 Time ServerTime(Display* display, Window window)
 {
-    const Atom atom = XInternAtom(display, "_NET_WM_USER_TIME_WINDOW", False);
+    const Atom atom = XInternAtom(display, "METABALLS_TIMESTAMP", False);
     XChangeProperty(display, window, atom, XA_WINDOW, 32, PropModeAppend, nullptr, 0);
     XEvent event;
     do
