@@ -17,6 +17,8 @@ if [ "$sdl" = compat ]; then
   [ -e $sdlpath/libSDL-1.2.so.0 ] || { echo "SKIP: sdl12-compat is not installed"; exit 77; }
 fi
 caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
+# A close request as the window manager's close button makes it, or as a bare server can.
+close_via=wm; [ "$wm" = none ] && close_via=direct
 
 passed=0 failed=0
 servers=() wms=() pid=""
@@ -176,10 +178,9 @@ finish
 
 begin "closing the window"
 if start_windowed; then
-  how=direct; [ "$wm" = none ] || how=wm
-  DISPLAY=$display "$sendclose" "$win" $how
+  DISPLAY=$display "$sendclose" "$win" $close_via
   wait_exit 3
-  check "a close request ($how) ends with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
+  check "a close request ($close_via) ends with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
 fi
 finish
 
@@ -202,15 +203,15 @@ if q=$(wait_window "Start FullScreen"); then
   check "the question carries the program's process id" "$([ "$(property "$q" _NET_WM_PID)" = "$pid" ]; echo $?)" "($(property "$q" _NET_WM_PID))"
   check "and the machine's name" "$([ "$(property "$q" WM_CLIENT_MACHINE)" = "\"$(uname -n)\"" ]; echo $?)" "($(property "$q" WM_CLIENT_MACHINE))"
   boxclass=$(property "$q" WM_CLASS)
-  DISPLAY=$display "$sendclose" "$q" direct; settle 0.5
-  check "a close request does not dismiss the question" "$(wait_window "Start FullScreen" 1 >/dev/null; echo $?)"
+  DISPLAY=$display "$sendclose" "$q" $close_via; settle 0.5
+  check "a close request ($close_via) does not dismiss the question" "$(wait_window "Start FullScreen" 1 >/dev/null; echo $?)"
   key Tab Return
   h=$(wait_window "Information")
   check "Tab then Return answers No: a window" "$?"
   settle 0.5; shot root help-over-window
   check "the help box is above the program's window" "$(box_visible help-over-window "$h"; echo $?)"
-  DISPLAY=$display "$sendclose" "$h" direct
-  check "a close request dismisses the help box" "$(gone Information 3; echo $?)"
+  DISPLAY=$display "$sendclose" "$h" $close_via
+  check "a close request ($close_via) dismisses the help box" "$(gone Information 3; echo $?)"
   win=$(wait_window "$caption")
   check "the program runs in a 640 x 480 window" "$([ "$(geometry "$win")" = 640x480 ]; echo $?)"
   check "the boxes have the window's class" "$([ "$boxclass" = "$(property "$win" WM_CLASS)" ]; echo $?)" "($boxclass; $(property "$win" WM_CLASS))"
