@@ -17,14 +17,22 @@ WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick
 WINDOWS_BUILD = $(BUILD)-windows
 
+# Root runs apt-get itself, anyone else through sudo. sudo resets the environment, so the
+# variable that keeps apt from asking questions goes in through env.
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+APT = $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
 
 define install_missing
 	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	  if [ "$$(id -u)" != 0 ] && ! command -v sudo >/dev/null; then \
+	    echo "Installing Debian packages needs root, and sudo is not installed. As root, run:"; \
+	    echo "  apt-get update && apt-get install -y --no-install-recommends" $$missing; \
+	    echo "(or install sudo and add yourself to the sudo group), then make again."; \
+	    exit 1; \
+	  fi; \
+	  $(APT) update -qq && $(APT) install -y -qq --no-install-recommends $$missing; \
 	fi
 endef
 
