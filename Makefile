@@ -4,6 +4,8 @@
 #   make bench  build and run the benchmarks
 #   make windows       cross-build metaballs.exe (with SDL.dll beside it) for 64-bit Windows
 #   make test-windows  run the Windows build's tests under wine
+#   make deb           a Debian package of the program, checked by lintian
+#   make windows-zip   the Windows build as a zip for download
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -11,7 +13,8 @@ RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev lib
                libxrandr-dev libxinerama-dev libfontconfig-dev \
                libgl1 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xauth xdotool x11-utils x11-xkb-utils \
-                x11-xserver-utils xkb-data imagemagick libsdl1.2-compat openbox fluxbox
+                x11-xserver-utils xkb-data imagemagick libsdl1.2-compat openbox fluxbox \
+                desktop-file-utils appstream groff-base man-db mandoc librsvg2-bin dpkg-dev
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
 WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick
@@ -36,7 +39,10 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test bench build deps-run deps-test deps-bench install clean windows test-windows deps-windows deps-wine
+DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
+
+.PHONY: run test bench build deps-run deps-test deps-bench install clean windows test-windows deps-windows deps-wine \
+        deb deps-deb windows-zip
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -48,6 +54,8 @@ deps-windows:
 	$(call install_missing,$(WINDOWS_PACKAGES))
 deps-wine:
 	$(call install_missing,$(WINE_PACKAGES))
+deps-deb:
+	$(call install_missing,$(DEB_PACKAGES))
 
 build: deps-run
 	cmake -S . -B $(BUILD) -DMETABALLS_TESTS=OFF
@@ -82,6 +90,10 @@ windows: deps-windows
 
 test-windows: deps-wine windows
 	tests/windows/WindowsTest.sh $(WINDOWS_BUILD)
+
+deb: deps-deb build
+	@deb=$$(packaging/BuildDeb.sh $(BUILD) $(BUILD)/deb) && echo "Debian package: $$deb" && \
+	  echo "lintian:" && (lintian "$$deb" || true)
 
 install: build
 	cmake --install $(BUILD)

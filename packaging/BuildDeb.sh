@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian binary package from a CMake build tree:
+#   packaging/BuildDeb.sh BUILD-DIR OUTPUT-DIR
+# Prints the package's path. Depends joins what the binary links, as dpkg-shlibdeps reads it,
+# and what it loads by name at run time, which no tool can see.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+root=$out/root
+rm -rf "$root" "$out/shlibs"
+DESTDIR=$root cmake --install "$build" --prefix /usr --strip >/dev/null
+
+doc=$root/usr/share/doc/metaballs
+gzip -9n "$root/usr/share/man/man6/metaballs.6"
+cat >"$out/changelog" <<CHANGELOG
+metaballs ($version) unstable; urgency=low
+
+  * Built from the project's own sources.
+
+ -- Metaballs maintainers <maintainers@users.noreply.c-seed-4bd6a0c4.example>  $(date -R -d @"$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date +%s)")
+CHANGELOG
+gzip -9nc "$out/changelog" >"$doc/changelog.gz"
+
+mkdir -p "$out/shlibs/debian"
+printf 'Source: metaballs\n\nPackage: metaballs\nArchitecture: any\n' >"$out/shlibs/debian/control"
+linked=$(cd "$out/shlibs" && dpkg-shlibdeps -O "$root/usr/bin/metaballs" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+# The GL and GLU libraries and a GL driver, opened by name at start.
+depends="$linked, libgl1, libglu1-mesa, libgl1-mesa-dri"
+
+mkdir -p "$root/DEBIAN"
+cat >"$root/DEBIAN/control" <<CONTROL
+Package: metaballs
+Version: $version
+Architecture: $arch
+Maintainer: Metaballs maintainers <maintainers@users.noreply.c-seed-4bd6a0c4.example>
+Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
+Depends: $depends
+Recommends: fonts-dejavu-core
+Section: graphics
+Priority: optional
+Description: three metaballs blending in real time
+ Three balls of a radial scalar field float in a cube. Every frame the
+ program samples their summed field on a lattice, extracts the surface
+ where the field equals 1.0 with marching cubes and draws it with OpenGL,
+ while the camera turns about two axes. S, W, plus and minus change how it
+ is drawn; Escape quits.
+CONTROL
+deb=$out/metaballs_${version}_$arch.deb
+dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
+echo "$deb"
