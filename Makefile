@@ -88,8 +88,11 @@ windows: deps-windows
 	i686-w64-mingw32-g++-win32 -std=c++17 -Wall -Wextra -Werror -c OpenGL12/PlatformWin32.cpp -o $(WINDOWS_BUILD)/PlatformWin32-i686.o
 	@echo "Windows build: $(WINDOWS_BUILD)/metaballs.exe and $(WINDOWS_BUILD)/SDL.dll"
 
-test-windows: deps-wine windows
-	tests/windows/WindowsTest.sh $(WINDOWS_BUILD)
+windows-zip: windows
+	@zip=$$(packaging/BuildWindowsZip.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/sdl) && echo "Windows zip: $$zip"
+
+test-windows: deps-wine windows-zip
+	tests/windows/WindowsTest.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/metaballs-*-windows-x86_64.zip
 
 deb: deps-deb build
 	@deb=$$(packaging/BuildDeb.sh $(BUILD) $(BUILD)/deb) && echo "Debian package: $$deb" && \

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows build under wine, on an X server of its own and in a throw-away wine prefix:
-#   WindowsTest.sh BUILD-DIR
+#   WindowsTest.sh BUILD-DIR [ZIP]
+# With the zip users download, the program runs end to end from it, unpacked into the prefix.
 # wine's exit codes are not to be trusted (a missing DLL, a 32-bit program, a box without a
 # display all "succeed"), so every test is judged by a marker line or a window it leaves.
 set -u
 build=$(cd "$1" && pwd)
+zip=${2:+$(realpath "$2")}
 out=$build/windows-test
 mkdir -p "$out"
 passed=0 failed=0
@@ -88,8 +90,24 @@ fi
 check "the help box answers OK" "$(wait_marker "$out/box.txt" '^ANSWER OK$' 10; echo $?)"
 wait $job
 
+program_dir=$build
+if [ -n "$zip" ]; then
+  echo "[wine] the zip"
+  program_dir=$WINEPREFIX/drive_c/unpacked
+  mkdir -p "$program_dir" && (cd "$program_dir" && cmake -E tar xf "$zip")
+  folder=$(basename "$zip" .zip)
+  listing=$(cd "$program_dir/$folder" && ls | tr '\n' ' ')
+  check "it holds one folder with the program, SDL, its licence and the README" \
+    "$([ "$listing" = "README.txt SDL-COPYING.txt SDL-SOURCE.txt SDL.dll metaballs.exe " ]; echo $?)" "($listing)"
+  check "its text files have CR LF line ends" \
+    "$(for f in README.txt SDL-COPYING.txt SDL-SOURCE.txt; do grep -qv $'\r$' "$program_dir/$folder/$f" && exit 1; done; echo 0)"
+  check "the README says that no key enlarges the lattice" "$(grep -q 'no key enlarges the lattice' "$program_dir/$folder/README.txt"; echo $?)"
+  check "SDL's licence is the LGPL 2.1" "$(grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$program_dir/$folder/SDL-COPYING.txt" && grep -q 'Version 2.1' "$program_dir/$folder/SDL-COPYING.txt"; echo $?)"
+  program_dir=$program_dir/$folder
+fi
+
 echo "[wine] the program end to end"
-(cd "$build" && wine ./metaballs.exe >"$out/metaballs.txt" 2>&1 </dev/null; echo "status $?" >"$out/metaballs-status.txt") &
+(cd "$program_dir" && wine ./metaballs.exe >"$out/metaballs.txt" 2>&1 </dev/null; echo "status $?" >"$out/metaballs-status.txt") &
 job=$!
 if box=$(wait_window "Start FullScreen"); then
   press "$box" n

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The Windows build as users download it, a zip of one folder:
+#   packaging/BuildWindowsZip.sh WINDOWS-BUILD-DIR SDL-PREFIX
+# Prints the zip's path. Text files get CR LF line ends, as Notepad expects.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+sdl=$(cd "$2" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=metaballs-$version-windows-x86_64
+stage=$build/zip
+rm -rf "$stage" && mkdir -p "$stage/$name"
+crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
+cp "$build/metaballs.exe" "$build/SDL.dll" "$stage/$name/"
+crlf "$source_dir/packaging/windows/README.txt" "$stage/$name/README.txt"
+crlf "$sdl/share/doc/SDL/COPYING.txt" "$stage/$name/SDL-COPYING.txt"
+crlf "$sdl/share/doc/SDL/SOURCE.txt" "$stage/$name/SDL-SOURCE.txt"
+rm -f "$build/$name.zip"
+(cd "$stage" && cmake -E tar cf "$build/$name.zip" --format=zip "$name")
+echo "$build/$name.zip"
