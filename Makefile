@@ -69,8 +69,12 @@ test: deps-test
 	cmake --build $(BUILD)-test -j $(JOBS)
 	cmake -S . -B $(BUILD)-sanitize -DMETABALLS_WERROR=ON -DMETABALLS_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cmake -S . -B $(BUILD)-scalar -DMETABALLS_WERROR=ON -DMETABALLS_SCALAR=ON
+	cmake --build $(BUILD)-scalar -j $(JOBS)
 	ctest --test-dir $(BUILD)-test --output-on-failure -j 4
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -LE display -j 4
+	@# The portable code path, which other processors run.
+	ctest --test-dir $(BUILD)-scalar --output-on-failure -LE display -j 4
 
 bench: deps-bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DMETABALLS_TESTS=OFF -DMETABALLS_BENCH=ON
@@ -102,4 +106,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-bench $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-scalar $(BUILD)-bench $(WINDOWS_BUILD)

@@ -1,6 +1,8 @@
 #include "Platform.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include "MaskX86.h"
+#endif
 
 #include <dlfcn.h>
 #include <fenv.h>

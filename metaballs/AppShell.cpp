@@ -124,10 +124,10 @@ bool HandleEvents()
     while (SDL_PollEvent(&event) == 1) {
         switch (event.type) {
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == 27)
+            if (event.key.keysym.sym == SDLK_ESCAPE)
                 done = true;
-            else if (event.key.keysym.sym == 115 || event.key.keysym.sym == 119 ||
-                     event.key.keysym.sym == 45 || event.key.keysym.sym == 43)
+            else if (event.key.keysym.sym == SDLK_s || event.key.keysym.sym == SDLK_w ||
+                     event.key.keysym.sym == SDLK_MINUS || event.key.keysym.sym == SDLK_PLUS)
                 HandleDisplayKey(event.key.keysym.sym);
             break;
         case SDL_QUIT:
@@ -148,7 +148,7 @@ bool HandleEvents()
             break;
         }
     }
-    if (SDL_GetKeyState(nullptr)[27])
+    if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE])
         done = true;
     return done;
 }
@@ -197,10 +197,10 @@ void DrawFrame()
 void HandleDisplayKey(int32_t sym)
 {
     switch (sym) {
-    case 115:
+    case SDLK_s:
         SmoothColours = !SmoothColours;
         break;
-    case 119:
+    case SDLK_w:
         if (Wireframe) {
             glPolygonMode(GL_FRONT, GL_FILL);
             glPolygonMode(GL_BACK, GL_FILL);
@@ -210,12 +210,12 @@ void HandleDisplayKey(int32_t sym)
         }
         Wireframe = !Wireframe;
         break;
-    case 45:
+    case SDLK_MINUS:
         if (LatticeSize > MinLatticeSize)
             LatticeSize--;
         BuildLattice();
         break;
-    case 43:
+    case SDLK_PLUS:
         if (LatticeSize < MaxLatticeSize)
             LatticeSize++;
         BuildLattice();

@@ -1,6 +1,8 @@
 // The application shell: start-up dialogs, the SDL surface, the main loop and shutdown.
 #pragma once
 
+#include "sdl/sdl.h"
+
 #include <cstdint>
 
 extern uint32_t VideoFlags;
@@ -8,8 +10,11 @@ extern uint32_t StartTicks;
 
 const int StartWidth = 640;
 const int StartHeight = 480;
-const uint32_t WindowVideoFlags = 0x00000012;      // SDL_OPENGL | SDL_RESIZABLE
-const uint32_t FullScreenVideoFlags = 0x80000002;  // SDL_OPENGL | SDL_FULLSCREEN
+const uint32_t WindowVideoFlags = SDL_OPENGL | SDL_RESIZABLE;
+const uint32_t FullScreenVideoFlags = SDL_OPENGL | SDL_FULLSCREEN;
+static_assert(WindowVideoFlags == 0x00000012 && FullScreenVideoFlags == 0x80000002, "SDL 1.2's video flags");
+static_assert(SDLK_ESCAPE == 27 && SDLK_s == 115 && SDLK_w == 119 && SDLK_MINUS == 45 && SDLK_PLUS == 43,
+              "SDL 1.2's key symbols");
 
 extern const char* const WindowCaption;
 extern const char* const HelpText;

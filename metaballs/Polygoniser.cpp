@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#if defined(__SSE2__)
+#if METABALLS_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -90,7 +90,7 @@ void ClassifyCellRow(int i, int j)
     const uint8_t* low = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
     const uint8_t* high = low + LatticeAxis * LatticeAxis;
     uint8_t* cases = &CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize];
-#if defined(__SSE2__)
+#if METABALLS_SSE2
     const __m128i asCorner0 = _mm_set1_epi8(static_cast<char>(0x99));
     const __m128i asCorner1 = _mm_set1_epi8(0x66);
     for (int k = 0; k < LatticeSize; k += 16) {
@@ -112,7 +112,7 @@ void ClassifyCellRow(int i, int j)
 // which would drop its calls.
 __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 {
-#if defined(__SSE2__)
+#if METABALLS_SSE2
     const int n = LatticeSize;
     const uint8_t* cases = &CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize];
     const __m128i none = _mm_setzero_si128();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if METABALLS_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -79,8 +79,8 @@ static uint8_t PlaneFlags[2][LatticeAxis * LatticeAxis + 64];
 static void ClassifyRow(int i, int j)
 {
     const uint8_t* flags = &PlaneFlags[i & 1][j * LatticeAxis];
+#if METABALLS_SSE2
     uint8_t* cases = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
-#if defined(__SSE2__)
     // Flags are at most 3 and pairs at most 15, so shifting 16-bit lanes moves no bit across
     // bytes. The last group of sixteen runs on into the next row, which is classified later
     // or belongs to no cell.
@@ -92,6 +92,9 @@ static void ClassifyRow(int i, int j)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cases + k), _mm_or_si128(low, _mm_slli_epi16(high, 4)));
     }
 #else
+    // The row itself, not an offset from the first byte: once inlined, GCC's bounds check
+    // could not tell how far the offset reaches and warned of an overflow that is not there.
+    uint8_t* cases = CornerCases[i][j];
     for (int k = 0; k < LatticeSize; k++) {
         const int low = flags[k] | flags[k + 1] << 2;
         const int high = flags[LatticeAxis + k] | flags[LatticeAxis + k + 1] << 2;
@@ -111,7 +114,7 @@ alignas(16) static float AxisZ[3][AxisGroups];
 static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const float radius2[3])
 {
     const int n = LatticeSize;
-#if defined(__SSE2__)
+#if METABALLS_SSE2
     // Four points at a time, written straight into the row of values: a row buffer between the
     // divisions and the lattice costs more than the divisions themselves. A last group that runs
     // past k = N writes flags that the next row overwrites, and no values: beyond N lie points

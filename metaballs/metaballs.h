@@ -6,6 +6,15 @@
 
 #include <cstdint>
 
+// The one switch between the field step's and the draw pass's SSE2 code and their portable
+// code, which other processors run; METABALLS_SCALAR (a CMake option) asks for the portable
+// code on x86 too, so that it is built and tested there.
+#if defined(__SSE2__) && !defined(METABALLS_SCALAR)
+#define METABALLS_SSE2 1
+#else
+#define METABALLS_SSE2 0
+#endif
+
 struct Vec3f
 {
     float x, y, z;

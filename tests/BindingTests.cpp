@@ -116,14 +116,14 @@ TEST_F(Binding, ALibraryWithFewEntriesLeavesTheRestEmpty)
     EXPECT_EQ(AllFilledSlots(), 0);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 static unsigned short X87ControlWord()
 {
     unsigned short word = 0;
-#if defined(__x86_64__) || defined(__i386__)
     __asm__ __volatile__("fnstcw %0" : "=m"(word));
-#endif
     return word;
 }
+#endif
 
 TEST(FloatingPoint, EveryExceptionIsMaskedWithRoundingToNearest)
 {
@@ -131,13 +131,21 @@ TEST(FloatingPoint, EveryExceptionIsMaskedWithRoundingToNearest)
     EXPECT_EQ(fegetexcept(), 0) << "module start left exceptions unmasked";
     EXPECT_EQ(five / zero, HUGE_VAL);
 
-    feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+    // Unmasked first, where the processor can trap at all: AArch64 need not, and under qemu
+    // feenableexcept fails. Either way the rounding mode is set away from nearest.
+    const bool canTrap = feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID) != -1;
+    if (canTrap) {
+        ASSERT_NE(fegetexcept(), 0);
+    }
     fesetround(FE_UPWARD);
-    ASSERT_NE(fegetexcept(), 0);
+    ASSERT_EQ(fegetround(), FE_UPWARD);
     MaskFloatingPointExceptions();
     EXPECT_EQ(fegetexcept(), 0);
     EXPECT_EQ(fegetround(), FE_TONEAREST);
+    // With a trap left on, this division would end the test with a signal instead.
+    feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(five / zero, HUGE_VAL);
+    EXPECT_TRUE(fetestexcept(FE_DIVBYZERO)) << "division by zero raised no flag";
     volatile float big = 3e38f;
     EXPECT_EQ(big * 10.0f, HUGE_VALF);
 #if defined(__x86_64__) || defined(__i386__)
