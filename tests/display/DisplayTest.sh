@@ -4,6 +4,8 @@
 #   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO PROVOKE_X_ERROR_SO SEND_WINDOW_CLOSE OUTPUT_DIR [SDL [WM]]
 # SDL is "classic" (libsdl1.2debian) or "compat" (sdl12-compat); WM is "none" (a bare X server)
 # or a window manager's command, "openbox" or "fluxbox". Exits 77 when a tool is missing.
+# For a program built for another processor, RUNNER runs it and the helpers (for example
+# "qemu-aarch64 -L SYSROOT"), and SDL_COMPAT_DIR and TARGET_ROOT say where sdl12-compat lies.
 set -u
 program=$1 frozen=$2 hide=$3 provoke=$4 sendclose=$5 out=$6 sdl=${7:-classic} wm=${8:-none}
 mkdir -p "$out"
@@ -13,9 +15,13 @@ done
 [ "$wm" = none ] || command -v "$wm" >/dev/null || { echo "SKIP: $wm is not installed"; exit 77; }
 sdlpath=""
 if [ "$sdl" = compat ]; then
-  sdlpath=/usr/lib/x86_64-linux-gnu/sdl12-compat
-  [ -e $sdlpath/libSDL-1.2.so.0 ] || { echo "SKIP: sdl12-compat is not installed"; exit 77; }
+  sdlpath=${SDL_COMPAT_DIR:-/usr/lib/x86_64-linux-gnu/sdl12-compat}
+  [ -e "${TARGET_ROOT:-}$sdlpath/libSDL-1.2.so.0" ] || { echo "SKIP: sdl12-compat is not installed"; exit 77; }
 fi
+runner=(${RUNNER:-})
+# Under an emulator every wait is longer.
+slow=1
+[ ${#runner[@]} = 0 ] || slow=4
 caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
 # A close request as the window manager's close button makes it, or as a bare server can.
 close_via=wm; [ "$wm" = none ] && close_via=direct
@@ -64,16 +70,30 @@ finish() {
 }
 
 # Starts the program on $display with extra environment, less the variables named in
-# unset_env; sets pid.
+# unset_env; sets pid, the program's own process.
 unset_env=()
 launch() {
-  env "${unset_env[@]}" DISPLAY="$display" LD_LIBRARY_PATH="$sdlpath" "$@" "$program" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  starting=exec run_program "$@" >"$out/stdout.txt" 2>"$out/stderr.txt" &
   pid=$!
 }
+# The program in the foreground, on $display if it is set. Through a runner, the program's own
+# variables go with -E, so that none of them (LD_PRELOAD above all) applies to the runner.
+run_program() {
+  local vars=(LD_LIBRARY_PATH="$sdlpath" "$@")
+  [ -n "$display" ] && vars=(DISPLAY="$display" "${vars[@]}")
+  if [ ${#runner[@]} = 0 ]; then
+    ${starting:-} env "${unset_env[@]}" "${vars[@]}" "$program"
+  else
+    local guest=() v
+    for v in "${vars[@]}"; do guest+=(-E "$v"); done
+    ${starting:-} env "${unset_env[@]}" ${display:+DISPLAY="$display"} "${runner[@]}" "${guest[@]}" "$program"
+  fi
+}
+helper() { "${runner[@]}" "$@"; }
 
 # Prints the id of the first window whose name is exactly $1, waiting up to $2 seconds.
 wait_window() {
-  local deadline=$((SECONDS + ${2:-10})) id
+  local deadline=$((SECONDS + ${2:-10} * slow)) id
   while [ $SECONDS -lt $deadline ]; do
     id=$(DISPLAY=$display xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
@@ -83,7 +103,7 @@ wait_window() {
 }
 
 gone() { # gone NAME SECONDS: the window closes within the time
-  local deadline=$((SECONDS + $2))
+  local deadline=$((SECONDS + $2 * slow))
   while [ $SECONDS -lt $deadline ]; do
     DISPLAY=$display xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.1
@@ -93,7 +113,7 @@ gone() { # gone NAME SECONDS: the window closes within the time
 
 # Waits up to $1 seconds for the program to end; sets status (or 124 on time-out).
 wait_exit() {
-  local deadline; deadline=$(date +%s%N); deadline=$((deadline + $1 * 1000000000))
+  local deadline; deadline=$(date +%s%N); deadline=$((deadline + $1 * slow * 1000000000))
   while kill -0 "$pid" 2>/dev/null; do
     [ "$(date +%s%N)" -gt $deadline ] && { status=124; return 1; }
     sleep 0.05
@@ -106,7 +126,7 @@ shot() { DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null; }
 lit() { convert "$out/$1.png" -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h)]' info:; }
 differ() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
 geometry() { DISPLAY=$display xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-settle() { sleep "${1:-0.6}"; }
+settle() { sleep "$(awk "BEGIN { print ${1:-0.6} * $slow }")"; }
 # Sets X, Y, WIDTH and HEIGHT: the window's place on the screen, frame excluded.
 place() {
   eval "$(DISPLAY=$display xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print "X=" $4} /Absolute upper-left Y:/ {print "Y=" $4}
@@ -178,7 +198,7 @@ finish
 
 begin "closing the window"
 if start_windowed; then
-  DISPLAY=$display "$sendclose" "$win" $close_via
+  DISPLAY=$display helper "$sendclose" "$win" $close_via
   wait_exit 3
   check "a close request ($close_via) ends with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
 fi
@@ -203,14 +223,14 @@ if q=$(wait_window "Start FullScreen"); then
   check "the question carries the program's process id" "$([ "$(property "$q" _NET_WM_PID)" = "$pid" ]; echo $?)" "($(property "$q" _NET_WM_PID))"
   check "and the machine's name" "$([ "$(property "$q" WM_CLIENT_MACHINE)" = "\"$(uname -n)\"" ]; echo $?)" "($(property "$q" WM_CLIENT_MACHINE))"
   boxclass=$(property "$q" WM_CLASS)
-  DISPLAY=$display "$sendclose" "$q" $close_via; settle 0.5
+  DISPLAY=$display helper "$sendclose" "$q" $close_via; settle 0.5
   check "a close request ($close_via) does not dismiss the question" "$(wait_window "Start FullScreen" 1 >/dev/null; echo $?)"
   key Tab Return
   h=$(wait_window "Information")
   check "Tab then Return answers No: a window" "$?"
   settle 0.5; shot root help-over-window
   check "the help box is above the program's window" "$(box_visible help-over-window "$h"; echo $?)"
-  DISPLAY=$display "$sendclose" "$h" $close_via
+  DISPLAY=$display helper "$sendclose" "$h" $close_via
   check "a close request ($close_via) dismisses the help box" "$(gone Information 3; echo $?)"
   win=$(wait_window "$caption")
   check "the program runs in a 640 x 480 window" "$([ "$(geometry "$win")" = 640x480 ]; echo $?)"
@@ -351,12 +371,14 @@ e=$(wait_window "Error")
 check "without the GL library an Error box comes first" "$?"
 key Return; wait_exit 5
 check "and the program ends with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
-env -u DISPLAY LD_PRELOAD="$hide" HIDE_LIBRARY=libGLU.so.1 LD_LIBRARY_PATH="$sdlpath" "$program" 2>"$out/stderr.txt" </dev/null
+saved=$display display="" unset_env=(-u DISPLAY)
+run_program LD_PRELOAD="$hide" HIDE_LIBRARY=libGLU.so.1 2>"$out/stderr.txt" </dev/null
 status=$?
 check "with no display the error goes to standard error, status 0" \
   "$(grep -q '^Error$' "$out/stderr.txt" && grep -q 'Could not load the GLU library "libGLU.so.1" : ' "$out/stderr.txt" && [ $status = 0 ]; echo $?)" "($(tr '\n' '|' <"$out/stderr.txt"))"
-env -u DISPLAY LD_LIBRARY_PATH="$sdlpath" SDL_VIDEODRIVER=x11 "$program" 2>"$out/stderr.txt" </dev/null
+run_program SDL_VIDEODRIVER=x11 2>"$out/stderr.txt" </dev/null
 status=$?
+display=$saved unset_env=()
 check "SDL unable to start: an Error naming SDL's reason, status 0" \
   "$(grep -q '^Error$' "$out/stderr.txt" && grep -qE '^(Could not initialize SDL|Unable to create OpenGL screen) : ' "$out/stderr.txt" && [ $status = 0 ]; echo $?)" "($(tr '\n' '|' <"$out/stderr.txt"))"
 finish

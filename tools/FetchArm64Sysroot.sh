@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Fetches what the program and its tests link and load on 64-bit ARM Debian 12 into a sysroot,
+# once: Debian's arm64 packages through a private apt configuration (its own lists, cache and
+# an empty status file, so that every dependency comes too), unpacked with dpkg-deb.
+# /etc/apt is only read.
+#   tools/FetchArm64Sysroot.sh SYSROOT
+set -euo pipefail
+sysroot=$1
+packages="libc6 libstdc++6 libasan8 libubsan1 libsdl1.2-dev libsdl1.2-compat libx11-dev libxft-dev libxrender-dev libxrandr-dev
+  libxinerama-dev libfontconfig-dev libgl1 libgl1-mesa-dri libglu1-mesa"
+[ "$(cat "$sysroot/.complete" 2>/dev/null)" = "$packages" ] && exit 0
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/sources.list.d" "$work/lists/partial" "$work/cache/archives/partial"
+for f in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] && cp "$f" "$work/sources.list.d/"
+done
+[ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$work/sources.list.d/main.list"
+: >"$work/status"
+cat >"$work/apt.conf" <<CONF
+APT::Architecture "arm64";
+APT::Architectures { "arm64"; };
+Dir::Etc::SourceList "/dev/null";
+Dir::Etc::SourceParts "$work/sources.list.d";
+Dir::State::Lists "$work/lists";
+Dir::State::status "$work/status";
+Dir::Cache "$work/cache";
+APT::Install-Recommends "false";
+CONF
+export APT_CONFIG=$work/apt.conf
+apt-get update -qq 2>/dev/null || echo "some package indexes could not be read; trying with the others"
+# shellcheck disable=SC2086
+apt-get install -y -qq --download-only $packages >/dev/null
+rm -rf "$sysroot" && mkdir -p "$sysroot"
+count=0
+for deb in "$work"/cache/archives/*.deb; do
+  dpkg-deb -x "$deb" "$sysroot"
+  count=$((count + 1))
+done
+# Absolute links point into the host from inside the sysroot: make them relative.
+find "$sysroot" -type l -lname '/*' | while read -r link; do
+  target=$(readlink "$link")
+  ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot$target")" "$link"
+done
+echo "$packages" >"$sysroot/.complete"
+echo "arm64 sysroot: $count packages, $(du -sh "$sysroot" | cut -f1) in $sysroot"
