@@ -4,6 +4,8 @@
 #   make bench  build and run the benchmarks
 #   make windows       cross-build metaballs.exe (with SDL.dll beside it) for 64-bit Windows
 #   make test-windows  run the Windows build's tests under wine
+#   make arm64         cross-build the program and its tests for 64-bit ARM Linux
+#   make test-arm64    run the arm64 build's tests under qemu
 #   make deb           a Debian package of the program, checked by lintian
 #   make windows-zip   the Windows build as a zip for download
 BUILD ?= build
@@ -40,9 +42,16 @@ define install_missing
 endef
 
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
+ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils xvfb xauth xdotool \
+                 x11-utils x11-xkb-utils x11-xserver-utils xkb-data imagemagick
+ARM64_BUILD = $(BUILD)-arm64
+ARM64_CMAKE = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DMETABALLS_WERROR=ON \
+              -DMETABALLS_ARM64_SYSROOT=$(CURDIR)/$(ARM64_BUILD)/sysroot -DMETABALLS_ARM64_GTEST=$(CURDIR)/$(ARM64_BUILD)/gtest
+# LeakSanitizer cannot follow threads under qemu and aborts; the address checks still run.
+ARM64_ASAN = ASAN_OPTIONS=detect_leaks=0
 
 .PHONY: run test bench build deps-run deps-test deps-bench install clean windows test-windows deps-windows deps-wine \
-        deb deps-deb windows-zip
+        deb deps-deb windows-zip arm64 test-arm64 deps-arm64
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -56,6 +65,8 @@ deps-wine:
 	$(call install_missing,$(WINE_PACKAGES))
 deps-deb:
 	$(call install_missing,$(DEB_PACKAGES))
+deps-arm64:
+	$(call install_missing,$(ARM64_PACKAGES))
 
 build: deps-run
 	cmake -S . -B $(BUILD) -DMETABALLS_TESTS=OFF
@@ -98,6 +109,24 @@ windows-zip: windows
 test-windows: deps-wine windows-zip
 	tests/windows/WindowsTest.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/metaballs-*-windows-x86_64.zip
 
+arm64: deps-arm64
+	tools/FetchArm64Sysroot.sh $(CURDIR)/$(ARM64_BUILD)/sysroot
+	@# GoogleTest for arm64 from Debian's own source of it, once.
+	[ -f $(ARM64_BUILD)/gtest/lib/libgtest.a ] || { \
+	  cmake -S /usr/src/googletest -B $(ARM64_BUILD)/gtest-build $(ARM64_CMAKE) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(ARM64_BUILD)/gtest >/dev/null && \
+	  cmake --build $(ARM64_BUILD)/gtest-build -j $(JOBS) && cmake --install $(ARM64_BUILD)/gtest-build >/dev/null; }
+	cmake -S . -B $(ARM64_BUILD)/test $(ARM64_CMAKE)
+	cmake --build $(ARM64_BUILD)/test -j $(JOBS)
+	@echo "arm64 build: $(ARM64_BUILD)/test/metaballs (run it with qemu-aarch64 -L $(ARM64_BUILD)/sysroot)"
+
+test-arm64: arm64
+	cmake -S . -B $(ARM64_BUILD)/sanitize $(ARM64_CMAKE) -DMETABALLS_SANITIZE=ON
+	$(ARM64_ASAN) cmake --build $(ARM64_BUILD)/sanitize -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD)/test --output-on-failure -LE display -j 4
+	$(ARM64_ASAN) ctest --test-dir $(ARM64_BUILD)/sanitize --output-on-failure -LE display -j 4
+	ctest --test-dir $(ARM64_BUILD)/test --output-on-failure -R 'DisplayRun_(classic|compat)_none' -j 2
+
 deb: deps-deb build
 	@deb=$$(packaging/BuildDeb.sh $(BUILD) $(BUILD)/deb) && echo "Debian package: $$deb" && \
 	  echo "lintian:" && (lintian "$$deb" || true)
@@ -106,4 +135,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-scalar $(BUILD)-bench $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-scalar $(BUILD)-bench $(WINDOWS_BUILD) $(ARM64_BUILD)
