@@ -1,7 +1,7 @@
 // The desktop on X11: the application icon on SDL's window, and the message box, a small dialog
-// window of its own, on its own display connection, so that it works before SDL has a window and after. Text through Xft, or the core font "fixed" where
-// Xft finds no font. Without any display, or when the box cannot be shown, it writes to
-// standard error and takes the default.
+// window on a display connection of its own, so that it works before SDL has a window and after.
+// Text through Xft, or the core font "fixed" where Xft finds no font. Without any display, or
+// when the box cannot be shown, it writes to standard error and takes the default.
 #include "MessageBox.h"
 #include "WindowIcon.h"
 
@@ -69,19 +69,14 @@ struct Dialog
     Time userTime;         // the server time at opening, then that of the user's last input
 };
 
-// While a box is up, X errors on its connection are counted, never fatal; errors on any other
-// connection (SDL's) go to the handler that was there before.
+// While a box is up, X errors on its connection are never fatal; errors on any other connection
+// (SDL's) go to the handler that was there before.
 Display* BoxDisplay;
 XErrorHandler PreviousErrorHandler;
-int BoxErrorCount;
 
-int CountBoxError(Display* display, XErrorEvent* error)
+int IgnoreBoxError(Display* display, XErrorEvent* error)
 {
-    if (display == BoxDisplay) {
-        BoxErrorCount++;
-        return 0;
-    }
-    return PreviousErrorHandler ? PreviousErrorHandler(display, error) : 0;
+    return display == BoxDisplay ? 0 : PreviousErrorHandler(display, error);
 }
 
 std::vector<std::string> SplitLines(const char* text)
@@ -314,8 +309,9 @@ void RequestActiveWindow(Display* display, int screen, Window window, Time time)
                &event);
 }
 
-// Called once the box is mapped. A window that is not viewable cannot take the focus, and one
-// that a window manager runs is not ours to focus: it is asked for. No window manager focuses
+// Called on the box's MapNotify and on its Expose, which comes once it is viewable even where a
+// window manager maps its frame later. A window that is not viewable cannot take the focus, and
+// one that a window manager runs is not ours to focus: it is asked for. No window manager focuses
 // an override-redirect box, and one may take the focus back to the full-screen window: that box
 // holds the keyboard while it is up instead, and the focus stays with SDL's window.
 void TakeFocus(Dialog& d)
@@ -376,6 +372,12 @@ bool SdlWindowInfo(SDL_SysWMinfo* info)
     return SDL_GetWMInfo(info) == 1 && info->subsystem == SDL_SYSWM_X11 && info->info.x11.display;
 }
 
+// The window a window manager manages and SDL reads the keyboard from.
+Window SdlManagedWindow(const SDL_SysWMinfo& info)
+{
+    return info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+}
+
 bool SdlHoldsFullScreen()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface() && (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
@@ -386,7 +388,7 @@ Window FocusToGiveBack(Display* display)
 {
     SDL_SysWMinfo info;
     if (SdlWindowInfo(&info))
-        return info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+        return SdlManagedWindow(info);
     return FocusedClient(display);
 }
 
@@ -491,7 +493,6 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
             TakeFocus(d);
             break;
         case MapNotify:
-        case VisibilityNotify:
             TakeFocus(d);
             break;
         case DestroyNotify:
@@ -607,8 +608,7 @@ void RestoreSdlGrab(const SdlGrab& grab)
     if (grab.pointer)
         XGrabPointer(x11.display, x11.window, True, 0, GrabModeAsync, GrabModeAsync, x11.window, None, CurrentTime);
     if (grab.keyboard)
-        XGrabKeyboard(x11.display, x11.wmwindow ? x11.wmwindow : x11.window, True, GrabModeAsync, GrabModeAsync,
-                      CurrentTime);
+        XGrabKeyboard(x11.display, SdlManagedWindow(grab.info), True, GrabModeAsync, GrabModeAsync, CurrentTime);
     XSync(x11.display, False);
     if (x11.unlock_func)
         x11.unlock_func();
@@ -622,8 +622,8 @@ bool CreateDialogWindow(Dialog& d, const char* title)
     const int y = monitor.y + (monitor.height - d.height) / 2;
     XSetWindowAttributes attributes;
     attributes.background_pixel = d.background;
-    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask |
-                            VisibilityChangeMask | PropertyChangeMask;
+    attributes.event_mask =
+        ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask | PropertyChangeMask;
     attributes.override_redirect = d.overFullScreen;
     d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, d.width, d.height, 1,
                              CopyFromParent, InputOutput, CopyFromParent,
@@ -637,8 +637,10 @@ bool CreateDialogWindow(Dialog& d, const char* title)
     } else
         XSetFont(d.display, d.gc, d.coreFont->fid);
     XWindowAttributes created;
-    if (!XGetWindowAttributes(d.display, d.window, &created))
+    if (!XGetWindowAttributes(d.display, d.window, &created)) {
+        d.window = None;
         return false;
+    }
     d.userTime = ServerTime(d.display, d.window);
     SetProperties(d, title);
     return true;
@@ -682,8 +684,7 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     int renderEvent, renderError;
     XRenderQueryExtension(d.display, &renderEvent, &renderError);
     BoxDisplay = d.display;
-    BoxErrorCount = 0;
-    PreviousErrorHandler = XSetErrorHandler(CountBoxError);
+    PreviousErrorHandler = XSetErrorHandler(IgnoreBoxError);
 
     d.screen = DefaultScreen(d.display);
     d.lines = SplitLines(text);
@@ -715,7 +716,6 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     d.overFullScreen = SdlHoldsFullScreen();
 
     if (!CreateDialogWindow(d, title)) {
-        d.window = None;
         CloseDialog(d);
         WriteToStandardError(title, text);
         return defaultAnswer;
@@ -747,9 +747,8 @@ void SetWindowIcon()
     std::vector<long> icon(WindowIconData, WindowIconData + WindowIconLength);
     if (x11.lock_func)
         x11.lock_func();
-    XChangeProperty(x11.display, x11.wmwindow ? x11.wmwindow : x11.window,
-                    XInternAtom(x11.display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(icon.data()), WindowIconLength);
+    XChangeProperty(x11.display, SdlManagedWindow(info), XInternAtom(x11.display, "_NET_WM_ICON", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(icon.data()), WindowIconLength);
     XFlush(x11.display);
     if (x11.unlock_func)
         x11.unlock_func();

@@ -10,20 +10,20 @@ out=$(cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
+maintainer="Metaballs maintainers <maintainers@users.noreply.c-seed-4bd6a0c4.example>"
 root=$out/root
 rm -rf "$root" "$out/shlibs"
 DESTDIR=$root cmake --install "$build" --prefix /usr --strip >/dev/null
 
 doc=$root/usr/share/doc/metaballs
 gzip -9n "$root/usr/share/man/man6/metaballs.6"
-cat >"$out/changelog" <<CHANGELOG
+gzip -9n >"$doc/changelog.gz" <<CHANGELOG
 metaballs ($version) unstable; urgency=low
 
   * Built from the project's own sources.
 
- -- Metaballs maintainers <maintainers@users.noreply.c-seed-4bd6a0c4.example>  $(date -R -d @"$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date +%s)")
+ -- $maintainer  $(date -R -d @"$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date +%s)")
 CHANGELOG
-gzip -9nc "$out/changelog" >"$doc/changelog.gz"
 
 mkdir -p "$out/shlibs/debian"
 printf 'Source: metaballs\n\nPackage: metaballs\nArchitecture: any\n' >"$out/shlibs/debian/control"
@@ -36,7 +36,7 @@ cat >"$root/DEBIAN/control" <<CONTROL
 Package: metaballs
 Version: $version
 Architecture: $arch
-Maintainer: Metaballs maintainers <maintainers@users.noreply.c-seed-4bd6a0c4.example>
+Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends
 Recommends: fonts-dejavu-core

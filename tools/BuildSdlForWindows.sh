@@ -10,20 +10,9 @@ prefix=$1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/sources.list.d" "$work/lists/partial" "$work/cache/archives/partial" "$work/source"
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] && sed -E 's/^Types:.*/Types: deb-src/' "$f" >"$work/sources.list.d/$(basename "$f")"
-done
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$f" ] && sed -nE 's/^deb[[:space:]]/deb-src /p' "$f" >"$work/sources.list.d/$(basename "$f").list"
-done
-cat >"$work/apt.conf" <<CONF
-Dir::Etc::SourceList "/dev/null";
-Dir::Etc::SourceParts "$work/sources.list.d";
-Dir::State::Lists "$work/lists";
-Dir::Cache "$work/cache";
-CONF
-export APT_CONFIG=$work/apt.conf
+mkdir -p "$work/source"
+. "$(dirname "$0")/PrivateApt.sh"
+PrivateApt "$work" deb-src </dev/null
 apt-get update -qq || echo "some source indexes could not be read; trying with the others"
 (cd "$work/source" && apt-get source -qq libsdl1.2)
 

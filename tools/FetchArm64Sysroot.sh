@@ -12,23 +12,14 @@ packages="libc6 libstdc++6 libasan8 libubsan1 libsdl1.2-dev libsdl1.2-compat lib
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/sources.list.d" "$work/lists/partial" "$work/cache/archives/partial"
-for f in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
-  [ -f "$f" ] && cp "$f" "$work/sources.list.d/"
-done
-[ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$work/sources.list.d/main.list"
 : >"$work/status"
-cat >"$work/apt.conf" <<CONF
+. "$(dirname "$0")/PrivateApt.sh"
+PrivateApt "$work" deb <<CONF
 APT::Architecture "arm64";
 APT::Architectures { "arm64"; };
-Dir::Etc::SourceList "/dev/null";
-Dir::Etc::SourceParts "$work/sources.list.d";
-Dir::State::Lists "$work/lists";
 Dir::State::status "$work/status";
-Dir::Cache "$work/cache";
 APT::Install-Recommends "false";
 CONF
-export APT_CONFIG=$work/apt.conf
 apt-get update -qq 2>/dev/null || echo "some package indexes could not be read; trying with the others"
 # shellcheck disable=SC2086
 apt-get install -y -qq --download-only $packages >/dev/null

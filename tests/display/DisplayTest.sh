@@ -79,15 +79,13 @@ launch() {
 # The program in the foreground, on $display if it is set. Through a runner, the program's own
 # variables go with -E, so that none of them (LD_PRELOAD above all) applies to the runner.
 run_program() {
-  local vars=(LD_LIBRARY_PATH="$sdlpath" "$@")
-  [ -n "$display" ] && vars=(DISPLAY="$display" "${vars[@]}")
-  if [ ${#runner[@]} = 0 ]; then
-    ${starting:-} env "${unset_env[@]}" "${vars[@]}" "$program"
-  else
-    local guest=() v
-    for v in "${vars[@]}"; do guest+=(-E "$v"); done
-    ${starting:-} env "${unset_env[@]}" ${display:+DISPLAY="$display"} "${runner[@]}" "${guest[@]}" "$program"
+  local vars=(LD_LIBRARY_PATH="$sdlpath" "$@") command=("$program") v
+  if [ ${#runner[@]} != 0 ]; then
+    command=("${runner[@]}")
+    for v in "${vars[@]}"; do command+=(-E "$v"); done
+    command+=("$program") vars=()
   fi
+  ${starting:-} env "${unset_env[@]}" ${display:+DISPLAY="$display"} "${vars[@]}" "${command[@]}"
 }
 helper() { "${runner[@]}" "$@"; }
 
@@ -125,13 +123,13 @@ key() { DISPLAY=$display xdotool key --delay 50 "$@"; }
 shot() { DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null; }
 lit() { convert "$out/$1.png" -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h)]' info:; }
 differ() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
-geometry() { DISPLAY=$display xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 settle() { sleep "$(awk "BEGIN { print ${1:-0.6} * $slow }")"; }
 # Sets X, Y, WIDTH and HEIGHT: the window's place on the screen, frame excluded.
 place() {
   eval "$(DISPLAY=$display xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print "X=" $4} /Absolute upper-left Y:/ {print "Y=" $4}
     /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
 }
+geometry() { place "$1"; echo "${WIDTH}x$HEIGHT"; }
 # The colour of one pixel of a screenshot, as RRGGBB.
 pixel() { convert "$out/$1.png" -crop "1x1+$2+$3" -depth 8 -format '%[hex:u]' info: | cut -c1-6; }
 # Whether the box is on top where it is: its background shows just inside its corners.

@@ -93,17 +93,15 @@ wait $job
 program_dir=$build
 if [ -n "$zip" ]; then
   echo "[wine] the zip"
-  program_dir=$WINEPREFIX/drive_c/unpacked
-  mkdir -p "$program_dir" && (cd "$program_dir" && cmake -E tar xf "$zip")
-  folder=$(basename "$zip" .zip)
-  listing=$(cd "$program_dir/$folder" && ls | tr '\n' ' ')
+  mkdir -p "$WINEPREFIX/drive_c/unpacked" && (cd "$WINEPREFIX/drive_c/unpacked" && cmake -E tar xf "$zip")
+  program_dir=$WINEPREFIX/drive_c/unpacked/$(basename "$zip" .zip)
+  listing=$(cd "$program_dir" && ls | tr '\n' ' ')
   check "it holds one folder with the program, SDL, its licence and the README" \
     "$([ "$listing" = "README.txt SDL-COPYING.txt SDL-SOURCE.txt SDL.dll metaballs.exe " ]; echo $?)" "($listing)"
   check "its text files have CR LF line ends" \
-    "$(for f in README.txt SDL-COPYING.txt SDL-SOURCE.txt; do grep -qv $'\r$' "$program_dir/$folder/$f" && exit 1; done; echo 0)"
-  check "the README says that no key enlarges the lattice" "$(grep -q 'no key enlarges the lattice' "$program_dir/$folder/README.txt"; echo $?)"
-  check "SDL's licence is the LGPL 2.1" "$(grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$program_dir/$folder/SDL-COPYING.txt" && grep -q 'Version 2.1' "$program_dir/$folder/SDL-COPYING.txt"; echo $?)"
-  program_dir=$program_dir/$folder
+    "$(for f in README.txt SDL-COPYING.txt SDL-SOURCE.txt; do grep -qv $'\r$' "$program_dir/$f" && exit 1; done; echo 0)"
+  check "the README says that no key enlarges the lattice" "$(grep -q 'no key enlarges the lattice' "$program_dir/README.txt"; echo $?)"
+  check "SDL's licence is the LGPL 2.1" "$(grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$program_dir/SDL-COPYING.txt" && grep -q 'Version 2.1' "$program_dir/SDL-COPYING.txt"; echo $?)"
 fi
 
 echo "[wine] the program end to end"
