@@ -8,7 +8,8 @@ LibraryHandle OpenSharedLibrary(const char* fileName);          // nullptr if it
 GlProc FindEntryPoint(LibraryHandle library, const char* name); // nullptr if absent
 void CloseSharedLibrary(LibraryHandle library);
 const char* LastLibraryError();                                 // after a failed OpenSharedLibrary
-void MaskFloatingPointExceptions();
+void MaskFloatingPointExceptions();                             // for the calling thread
+int UsableProcessorCount();                                     // those this process may run on
 
 // The file names GlBindingOpen loads.
 extern const char* const DefaultGlLibraryName;

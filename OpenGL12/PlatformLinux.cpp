@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 #include <fenv.h>
+#include <sched.h>
+#include <unistd.h>
 
 const char* const DefaultGlLibraryName = "libGL.so.1";
 const char* const DefaultGluLibraryName = "libGLU.so.1";
@@ -47,4 +49,15 @@ void MaskFloatingPointExceptions()
     fedisableexcept(FE_ALL_EXCEPT);
     fesetround(FE_TONEAREST);
 #endif
+}
+
+// The affinity mask, not the machine's count: under taskset or a container's CPU set the
+// process may use fewer processors than the machine has. A mask too large for cpu_set_t (over
+// 1,024 processors) leaves the count of those online.
+int UsableProcessorCount()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    return CPU_COUNT(&set);
 }

@@ -45,3 +45,15 @@ void MaskFloatingPointExceptions()
 {
     MaskX86FloatingPoint();
 }
+
+// The process's affinity mask, which start /affinity and job objects narrow.
+int UsableProcessorCount()
+{
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+        return 1;
+    int count = 0;
+    for (; process != 0; process &= process - 1)
+        count++;
+    return count;
+}

@@ -1,5 +1,6 @@
 #include "AppShell.h"
 
+#include "FrameWorker.h"
 #include "MessageBox.h"
 #include "WindowIcon.h"
 #include "metaballs.h"
@@ -100,6 +101,7 @@ void RunProgram()
     SetWindowIcon();
     ShowMessageBox(HelpText, "Information", MessageBoxOk);
     SetupView(StartWidth, StartHeight);
+    StartFrameWorker();
     StartTicks = SDL_GetTicks();
 
     bool done = false;
@@ -178,18 +180,35 @@ float CameraAngle(uint32_t ms, double divisor)
     return static_cast<float>(std::fmod(ms / divisor, 360.0));
 }
 
-void DrawFrame()
+// Called by DrawFrame: the buffers cleared and the camera placed from the clock.
+static void ClearAndPlaceCamera()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glTranslatef(0, 0, -2.5f);
     glRotatef(CameraAngle(ElapsedMs, 30), 0, 1, 0);
     glRotatef(CameraAngle(ElapsedMs, 20), 1, 0, 0);
-    AnimateBalls(ElapsedMs);
-    EvaluateField();
-    glBegin(GL_TRIANGLES);
-    DrawCells();
-    glEnd();
+}
+
+void DrawFrame()
+{
+    if (FrameWorkerRunning()) {
+        // The worker starts on the field while this thread clears and places the camera, then
+        // sends each plane of cells as the worker finishes it: the same calls in the same order.
+        AnimateBalls(ElapsedMs);
+        StartFrameWork();
+        ClearAndPlaceCamera();
+        glBegin(GL_TRIANGLES);
+        SendFrameTriangles();
+        glEnd();
+    } else {
+        ClearAndPlaceCamera();
+        AnimateBalls(ElapsedMs);
+        EvaluateField();
+        glBegin(GL_TRIANGLES);
+        DrawCells();
+        glEnd();
+    }
     SDL_GL_SwapBuffers();
 }
 
@@ -227,6 +246,7 @@ void HandleDisplayKey(int32_t sym)
 
 void ShutdownProgram()
 {
+    StopFrameWorker();
     SDL_Quit();
     GlBindingClose();
 }

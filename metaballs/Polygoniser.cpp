@@ -32,9 +32,15 @@ Vec3f EdgeVertex(const LatticePoint& a, const LatticePoint& b)
 
 // Called by PolygoniseCell before a corner: brightness grows with the distance from the centre
 // of the scene, with a tint of blue; GL clamps the components to 1.
+// The colour's L, for the GL thread's corners and the frame worker's alike.
+static inline float VertexLength(const Vec3f& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
 void EmitVertexColour(const Vec3f& v)
 {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    const float length = VertexLength(v);
     const float blue = length + 0.1f;
     glColor3f(length, length, blue);
 }
@@ -58,19 +64,25 @@ static const bool CutEdgesListed = [] {
     return true;
 }();
 
-// Called by PolygoniseCell for a cell the surface cuts: only the cut edges are interpolated.
-void PolygoniseCutCell(const LatticeCell& cell)
+// Called by both forms of a cut cell: the crossing point of each cut edge, and only of those.
+// Returns the cell's row of TriTable.
+static inline const int32_t* FindCrossings(const LatticeCell& cell, Vec3f crossing[12])
 {
     const int cubeIndex = CellCase(cell);
     const CutEdgeList& cut = CutEdges[cubeIndex];
-    Vec3f crossing[12];
     for (int c = 0; c < cut.count; c++) {
         const int e = cut.edge[c];
         crossing[e] = EdgeVertex(LatticeAt(cell.corner[EdgeCorners[e][0]]),
                                  LatticeAt(cell.corner[EdgeCorners[e][1]]));
     }
+    return TriTable[cubeIndex];
+}
 
-    const int32_t* row = TriTable[cubeIndex];
+// Called by PolygoniseCell for a cell the surface cuts.
+void PolygoniseCutCell(const LatticeCell& cell)
+{
+    Vec3f crossing[12];
+    const int32_t* row = FindCrossings(cell, crossing);
     for (int t = 0; row[t] != -1; t += 3) {
         EmitVertexColour(crossing[row[t]]);
         glVertex3fv(&crossing[row[t]].x);
@@ -79,6 +91,41 @@ void PolygoniseCutCell(const LatticeCell& cell)
         if (SmoothColours)
             EmitVertexColour(crossing[row[t + 2]]);
         glVertex3fv(&crossing[row[t + 2]].x);
+    }
+}
+
+TriangleRecord TriangleRing[RingTriangles];
+
+// The frame worker's form of PolygoniseCutCell: the same triangles, corners and colours into the
+// ring, every colour with it, for the GL thread to send or leave out.
+static inline int32_t RecordCutCell(const LatticeCell& cell, int32_t written)
+{
+    Vec3f crossing[12];
+    const int32_t* row = FindCrossings(cell, crossing);
+    for (int t = 0; row[t] != -1; t += 3) {
+        TriangleRecord& triangle = TriangleRing[written++ & (RingTriangles - 1)];
+        for (int c = 0; c < 3; c++) {
+            const Vec3f& v = crossing[row[t + c]];
+            const float length = VertexLength(v);
+            triangle.corner[c] = { length, length + 0.1f, v };
+        }
+    }
+    return written;
+}
+
+void SendTriangles(int32_t from, int32_t to)
+{
+    const bool smooth = SmoothColours;
+    for (int32_t t = from; t < to; t++) {
+        const TriangleRecord& triangle = TriangleRing[t & (RingTriangles - 1)];
+        const CornerRecord* corner = triangle.corner;
+        glColor3f(corner[0].length, corner[0].length, corner[0].blue);
+        glVertex3fv(&corner[0].pos.x);
+        glColor3f(corner[1].length, corner[1].length, corner[1].blue);
+        glVertex3fv(&corner[1].pos.x);
+        if (smooth)
+            glColor3f(corner[2].length, corner[2].length, corner[2].blue);
+        glVertex3fv(&corner[2].pos.x);
     }
 }
 
@@ -139,25 +186,47 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 #endif
 }
 
-// Called by DrawFrame inside its glBegin(GL_TRIANGLES) bracket: every cell of the lattice
-// through PolygoniseCell, in i, j, k order. Each row is classified a row ahead of its drawing,
-// so that what its cut cells read is on its way while the row before it is drawn.
-void DrawCells()
+// One plane of cells in j, k order: straight to GL through PolygoniseCell, or into the ring.
+// Each row is classified a row ahead of its drawing, so that what its cut cells read is on its
+// way while the row before it is drawn.
+template <bool IntoRing>
+static inline int32_t PolygonisePlane(int i, int32_t written)
 {
     const int n = LatticeSize;
-    for (int i = 0; i < n; i++) {
-        ClassifyCellRow(i, 0);
-        for (int j = 0; j < n; j++) {
-            if (j + 1 < n) {
-                ClassifyCellRow(i, j + 1);
-                PrefetchCutCells(i, j + 1);
-            }
-            // Indexed from the start of Cells: the compiler then finds each cell's case from one
-            // running offset instead of from the distance between two addresses.
-            const int row = (i * MaxLatticeSize + j) * MaxLatticeSize;
+    ClassifyCellRow(i, 0);
+    for (int j = 0; j < n; j++) {
+        if (j + 1 < n) {
+            ClassifyCellRow(i, j + 1);
+            PrefetchCutCells(i, j + 1);
+        }
+        // A cell gives at most five triangles.
+        if constexpr (IntoRing)
+            WaitForRingRoom(written, 5 * n);
+        // Indexed from the start of Cells: the compiler then finds each cell's case from one
+        // running offset instead of from the distance between two addresses.
+        const int row = (i * MaxLatticeSize + j) * MaxLatticeSize;
 #pragma GCC unroll 4
-            for (int k = 0; k < n; k++)
-                PolygoniseCell((&Cells[0][0][0])[row + k]);
+        for (int k = 0; k < n; k++) {
+            const LatticeCell& cell = (&Cells[0][0][0])[row + k];
+            if constexpr (IntoRing) {
+                if (EdgeTable[CellCase(cell)] != 0)
+                    written = RecordCutCell(cell, written);
+            } else
+                PolygoniseCell(cell);
         }
     }
+    return written;
+}
+
+// Called by DrawFrame inside its glBegin(GL_TRIANGLES) bracket where no worker computes the
+// frame: every cell of the lattice through PolygoniseCell, in i, j, k order.
+void DrawCells()
+{
+    for (int i = 0; i < LatticeSize; i++)
+        PolygonisePlane<false>(i, 0);
+}
+
+int32_t RecordCellPlane(int i, int32_t written)
+{
+    return PolygonisePlane<true>(i, written);
 }

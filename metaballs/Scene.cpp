@@ -167,18 +167,16 @@ static void PrefetchForNextPlane(int i, int j)
     __builtin_prefetch(CornerCases[i - 1][j], 1);
 }
 
-// Called once per frame by DrawFrame, before the draw pass. A point's x depends on i alone, y on
-// j and z on k, so each ball's squared distance is the sum of three per-axis squares computed
-// once per axis; the sums keep the order x, y, z, and so does every float result. Each point
-// is compared with the level here, once, and its bits placed for the cells around it, so that
-// the draw pass only gathers two bytes for each cell.
-void EvaluateField()
+// Called at the start of every field step. A point's x depends on i alone, y on j and z on k,
+// so each ball's squared distance is the sum of three per-axis squares computed once per axis;
+// the sums keep the order x, y, z, and so does every float result.
+static float Radius2[3];
+void BeginField()
 {
     const int n = LatticeSize;
-    float radius2[3];
     for (int b = 0; b < 3; b++) {
         const Metaball& ball = Balls[b];
-        radius2[b] = ball.radius * ball.radius;
+        Radius2[b] = ball.radius * ball.radius;
         for (int a = 0; a <= n; a++) {
             const float dx = Lattice.pos[a][0][0].x - ball.centre.x;
             const float dy = Lattice.pos[0][a][0].y - ball.centre.y;
@@ -190,18 +188,38 @@ void EvaluateField()
         for (int a = n + 1; a < AxisGroups; a++)
             AxisZ[b][a] = 1;
     }
-    for (int i = 0; i <= n; i++) {
-        for (int j = 0; j <= n; j++) {
-            const float xy[3] = {AxisX[0][i] + AxisY[0][j], AxisX[1][i] + AxisY[1][j], AxisX[2][i] + AxisY[2][j]};
-            EvaluateRow(Lattice.value[i][j], &PlaneFlags[i & 1][j * LatticeAxis], xy, radius2);
-            if (i > 0 && j < n)
-                ClassifyRow(i - 1, j);
-            if (i < n)
-                PrefetchForNextPlane(i + 1, j);
-        }
+}
+
+// Called for the planes 0 to N in order after BeginField. Each point is compared with the level
+// here, once, and its bits placed for the cells around it, so that the draw pass only gathers
+// two bytes for each cell; the classification runs a plane behind the divisions.
+void EvaluatePlane(int i)
+{
+    const int n = LatticeSize;
+    for (int j = 0; j <= n; j++) {
+        const float xy[3] = {AxisX[0][i] + AxisY[0][j], AxisX[1][i] + AxisY[1][j], AxisX[2][i] + AxisY[2][j]};
+        EvaluateRow(Lattice.value[i][j], &PlaneFlags[i & 1][j * LatticeAxis], xy, Radius2);
+        if (i > 0 && j < n)
+            ClassifyRow(i - 1, j);
+        if (i < n)
+            PrefetchForNextPlane(i + 1, j);
     }
-    for (int j = 0; j < n; j++)
-        ClassifyRow(n, j);
+}
+
+// Called after plane N: its classification, which no later plane's divisions cover.
+void EndField()
+{
+    for (int j = 0; j < LatticeSize; j++)
+        ClassifyRow(LatticeSize, j);
+}
+
+// Called once per frame by DrawFrame, before the draw pass, where no worker computes the frame.
+void EvaluateField()
+{
+    BeginField();
+    for (int i = 0; i <= LatticeSize; i++)
+        EvaluatePlane(i);
+    EndField();
 }
 
 // The same classification from the values as they stand, and the cases of every cell, for

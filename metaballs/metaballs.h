@@ -90,6 +90,9 @@ void ResetScene();
 void BuildLattice();
 void AnimateBalls(double t);
 void EvaluateField();
+void BeginField();
+void EvaluatePlane(int i);
+void EndField();
 void ClassifyLattice();
 
 // Cell polygoniser (Polygoniser.cpp): triangles of the surface at IsoLevel, straight to GL.
@@ -98,6 +101,32 @@ void EmitVertexColour(const Vec3f& v);
 void PolygoniseCutCell(const LatticeCell& cell);
 void ClassifyCellRow(int i, int j);
 void DrawCells();
+
+// One corner of a triangle as the frame worker leaves it for the GL thread: the colour's
+// components, L and L + 0.1 as EmitVertexColour forms them, and the crossing point.
+struct CornerRecord
+{
+    float length, blue;
+    Vec3f pos;
+};
+struct TriangleRecord
+{
+    CornerRecord corner[3];
+};
+
+// The ring of triangles between the frame worker and the GL thread: counted from the start of
+// each frame, triangle t at TriangleRing[t & (RingTriangles - 1)].
+const int RingTriangles = 8192;
+extern TriangleRecord TriangleRing[RingTriangles];
+
+// The cut cells of plane i of cells, in j, k order, into the ring from position `written` on;
+// returns the position after them. Before each row of cells it makes sure that the GL thread
+// has left room for the row's worst case.
+int32_t RecordCellPlane(int i, int32_t written);
+// The frame worker's side of that: room for `count` more triangles after `written`.
+void WaitForRingRoom(int32_t written, int32_t count);
+// Sends the ring's triangles [from, to) with glColor3f and glVertex3fv, as PolygoniseCell would.
+void SendTriangles(int32_t from, int32_t to);
 
 // The case index of a cell of Cells: one byte, so that the draw pass reads a cell's own record
 // only where the surface cuts the cell.

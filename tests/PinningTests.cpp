@@ -1,5 +1,6 @@
 // The program's field step and draw pass give exactly what the plain formulas give: the same
 // 32-bit values, the same crossing points, the same colours, in the same order.
+#include "FrameWorker.h"
 #include "GlRecord.h"
 #include "PlainReference.h"
 #include "metaballs.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 static uint32_t Bits(float f)
 {
@@ -36,11 +39,66 @@ static void ExpectUntouchedBeyond(int n)
                 }
 }
 
-TEST(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
+// The recorded calls against the plain polygoniser's calls for every cell in use.
+static void ExpectPlainCalls(int n)
 {
-    OpenRecordingGl();
-    const double times[] = { 0, 37, 1517, 6660, 12321, 19980 };
     std::vector<PlainCall> expected;
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            for (int k = 0; k < n; k++)
+                PlainPolygoniseCell(i, j, k, expected);
+    const std::vector<GlCall> calls = RecordedCalls();
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t c = 0; c < calls.size(); c++) {
+        ASSERT_STREQ(calls[c].name, expected[c].vertex ? "glVertex3fv" : "glColor3f") << "call " << c;
+        for (int a = 0; a < 3; a++)
+            ASSERT_EQ(Bits(static_cast<float>(calls[c].args[a])), Bits(expected[c].args[a]))
+                << "call " << c << " argument " << a;
+    }
+}
+
+static void ExpectPlainField(int n)
+{
+    for (int i = 0; i <= n; i++)
+        for (int j = 0; j <= n; j++)
+            for (int k = 0; k <= n; k++)
+                ASSERT_EQ(Bits(Lattice.value[i][j][k]), Bits(PlainFieldValue(i, j, k)))
+                    << "point " << i << ", " << j << ", " << k;
+}
+
+// The field step and the draw pass of one frame, on this thread alone or with the worker
+// computing while this thread sends.
+static void ComputeAndSendFrame(bool pipelined)
+{
+    if (pipelined) {
+        StartFrameWork();
+        SendFrameTriangles();
+    } else {
+        EvaluateField();
+        DrawCells();
+    }
+}
+
+class Pinning : public testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        OpenRecordingGl();
+        if (GetParam()) {
+            ASSERT_TRUE(StartFrameWorker()) << "this machine lets the process use one processor only";
+        }
+    }
+    void TearDown() override
+    {
+        StopFrameWorker();
+        GlBindingClose();
+    }
+};
+
+TEST_P(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
+{
+    const double times[] = { 0, 37, 1517, 6660, 12321, 19980 };
     for (int n = MinLatticeSize; n <= MaxLatticeSize; n++) {
         ResetScene();
         LatticeSize = n;
@@ -50,31 +108,42 @@ TEST(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
             SCOPED_TRACE(testing::Message() << "N = " << n << ", t = " << t);
             SmoothColours = static_cast<int>(t) % 2 == 0;
             AnimateBalls(t);
-            EvaluateField();
+            ClearRecordedCalls();
+            ComputeAndSendFrame(GetParam());
             if (t == times[0])
                 ExpectUntouchedBeyond(n);
-            for (int i = 0; i <= n; i++)
-                for (int j = 0; j <= n; j++)
-                    for (int k = 0; k <= n; k++)
-                        ASSERT_EQ(Bits(Lattice.value[i][j][k]), Bits(PlainFieldValue(i, j, k)))
-                            << "point " << i << ", " << j << ", " << k;
-
-            ClearRecordedCalls();
-            DrawCells();
-            expected.clear();
-            for (int i = 0; i < n; i++)
-                for (int j = 0; j < n; j++)
-                    for (int k = 0; k < n; k++)
-                        PlainPolygoniseCell(i, j, k, expected);
-            const std::vector<GlCall> calls = RecordedCalls();
-            ASSERT_EQ(calls.size(), expected.size());
-            for (size_t c = 0; c < calls.size(); c++) {
-                ASSERT_STREQ(calls[c].name, expected[c].vertex ? "glVertex3fv" : "glColor3f") << "call " << c;
-                for (int a = 0; a < 3; a++)
-                    ASSERT_EQ(Bits(static_cast<float>(calls[c].args[a])), Bits(expected[c].args[a]))
-                        << "call " << c << " argument " << a;
-            }
+            ExpectPlainField(n);
+            ExpectPlainCalls(n);
         }
     }
-    GlBindingClose();
 }
+
+// Balls far larger than the program's give frames of more triangles than the ring holds. With
+// the GL thread late to start sending, the worker fills the ring and waits for room, plane after
+// plane; nothing may be lost, repeated or reordered.
+TEST_P(Pinning, AFrameLargerThanTheRingArrivesWhole)
+{
+    ResetScene();
+    LatticeSize = MaxLatticeSize;
+    BuildLattice();
+    Balls[0] = { 0.7f, { 0.6f, 0.1f, 0.2f } };
+    Balls[1] = { 0.65f, { -0.5f, -0.3f, 0.1f } };
+    Balls[2] = { 0.6f, { 0.0f, 0.5f, -0.6f } };
+    for (bool smooth : { true, false }) {
+        SCOPED_TRACE(smooth ? "smooth colours" : "two colours a triangle");
+        SmoothColours = smooth;
+        ClearRecordedCalls();
+        if (GetParam()) {
+            StartFrameWork();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            SendFrameTriangles();
+        } else
+            ComputeAndSendFrame(false);
+        ExpectPlainCalls(MaxLatticeSize);
+        const size_t perTriangle = smooth ? 6 : 5;
+        EXPECT_GT(RecordedCalls().size() / perTriangle, 2u * RingTriangles);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, Pinning, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "WithWorker" : "OnOneThread"; });

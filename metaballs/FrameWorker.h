@@ -1,0 +1,18 @@
+// The frame worker: a second thread that computes each frame's field and cut cells a plane of
+// cells at a time, while the GL thread sends the triangles of the planes before. Every GL call
+// stays on the GL thread, in the single-thread frame's order and with its arguments.
+#pragma once
+
+// Called once before the main loop. Starts the worker where the build has one and the process
+// may run on a second processor; false means the single-thread frame.
+bool StartFrameWorker();
+// Called by ShutdownProgram, between frames; the worker has ended when it returns.
+void StopFrameWorker();
+bool FrameWorkerRunning();
+
+// Called by DrawFrame with the balls animated: the worker starts on the frame.
+void StartFrameWork();
+// Called by DrawFrame inside its glBegin(GL_TRIANGLES) bracket: every triangle of the frame, in
+// the cells' i, j, k order, as the worker finishes them. Returns when the worker has finished
+// the frame and reads nothing more of the scene until the next StartFrameWork.
+void SendFrameTriangles();
