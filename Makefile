@@ -82,10 +82,18 @@ test: deps-test
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cmake -S . -B $(BUILD)-scalar -DMETABALLS_WERROR=ON -DMETABALLS_SCALAR=ON
 	cmake --build $(BUILD)-scalar -j $(JOBS)
+	cmake -S . -B $(BUILD)-tsan -DMETABALLS_WERROR=ON -DMETABALLS_TSAN=ON
+	cmake --build $(BUILD)-tsan -j $(JOBS)
+	cmake -S . -B $(BUILD)-single -DMETABALLS_WERROR=ON -DMETABALLS_SINGLE_THREAD=ON
+	cmake --build $(BUILD)-single -j $(JOBS)
 	ctest --test-dir $(BUILD)-test --output-on-failure -j 4
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -LE display -j 4
+	@# The frame worker and the GL thread, under ThreadSanitizer.
+	ctest --test-dir $(BUILD)-tsan --output-on-failure -LE display -j 4
 	@# The portable code path, which other processors run.
 	ctest --test-dir $(BUILD)-scalar --output-on-failure -LE display -j 4
+	@# The build without the frame worker, every frame on the GL thread.
+	ctest --test-dir $(BUILD)-single --output-on-failure -LE display -j 4
 
 bench: deps-bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DMETABALLS_TESTS=OFF -DMETABALLS_BENCH=ON

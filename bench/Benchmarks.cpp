@@ -1,6 +1,7 @@
 // Per-frame costs of the field step, the draw pass and a whole frame, each beside its floor:
 // the divisions the field cannot avoid, and the GL calls a frame cannot avoid.
 #include "AppShell.h"
+#include "FrameWorker.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
@@ -142,6 +143,23 @@ static void FieldAndDrawPass(benchmark::State& state)
     }
 }
 BENCHMARK(FieldAndDrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
+// The same with the frame worker: the two threads' share of a frame, with empty GL.
+static void WorkerFieldAndDrawPass(benchmark::State& state)
+{
+    SetSize(static_cast<int>(state.range(0)));
+    if (!StartFrameWorker())
+        state.SkipWithError("no second processor for the frame worker");
+    const EmptyGl empty;
+    uint32_t t = 0;
+    for (auto _ : state) {
+        AnimateBalls(t);
+        StartFrameWork();
+        SendFrameTriangles();
+        t = NextTime(t);
+    }
+    StopFrameWorker();
+}
+BENCHMARK(WorkerFieldAndDrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // A whole frame with real GL on a 640 x 480 double-buffered SDL surface, and its floor: the
 // same frames' GL calls, recorded once from DrawFrame itself, replayed with no computation.
@@ -217,9 +235,26 @@ static void RecordStreams()
     SwapCaptureSlots();
 }
 
+// The whole-frame figures take the lattice size and, second, 1 for the frame worker or 0 for
+// the single-thread frame. The worker runs only while such a benchmark does.
+struct FrameSetUp
+{
+    bool worker;
+    explicit FrameSetUp(benchmark::State& state) : worker(state.range(1) != 0)
+    {
+        SetSize(static_cast<int>(state.range(0)));
+        if (worker && !StartFrameWorker())
+            state.SkipWithError("no second processor for the frame worker");
+    }
+    ~FrameSetUp()
+    {
+        StopFrameWorker();
+    }
+};
+
 static void WholeFrame(benchmark::State& state)
 {
-    SetSize(static_cast<int>(state.range(0)));
+    const FrameSetUp setUp(state);
     int frame = 0;
     for (auto _ : state) {
         ProgramFrame(frame);
@@ -274,7 +309,7 @@ static void FrameOverFloor(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const std::vector<GlOpRecord>* streams = StreamsFor(n);
     const int block = RecordedFrames / 2;
-    SetSize(n);
+    const FrameSetUp setUp(state);
     std::vector<double> ratios, programTimes, floorTimes;
     int first = 0;
     bool programFirst = true;
@@ -329,7 +364,7 @@ static void FramePhases(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const std::vector<GlOpRecord>* streams = StreamsFor(n);
-    SetSize(n);
+    const FrameSetUp setUp(state);
     UntimedBegin = glBegin;
     UntimedEnd = glEnd;
     glBegin = TimedBegin;
@@ -376,10 +411,12 @@ int main(int argc, char** argv)
     if (OpenSurface()) {
         RecordStreams();
         for (int n : { 31, 50 }) {
-            benchmark::RegisterBenchmark("WholeFrame", WholeFrame)->Arg(n)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("GlFloor", GlFloor)->Arg(n)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("FrameOverFloor", FrameOverFloor)->Arg(n)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("FramePhases", FramePhases)->Arg(n)->Unit(benchmark::kMillisecond);
+            for (int worker : { 0, 1 }) {
+                benchmark::RegisterBenchmark("WholeFrame", WholeFrame)->Args({ n, worker })->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark("FrameOverFloor", FrameOverFloor)->Args({ n, worker })->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark("FramePhases", FramePhases)->Args({ n, worker })->Unit(benchmark::kMillisecond);
+            }
         }
     } else
         std::fprintf(stderr, "no GL surface (%s): whole-frame figures skipped\n", SDL_GetError());

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-// What the two threads wait on. Allocated once by StartFrameWorker and freed by StopFrameWorker:
+// What the two threads sleep on. Allocated once by StartFrameWorker and freed by StopFrameWorker:
 // a process that ends on another path (Xlib's handler of a lost display calls exit) must not
 // run the destructor of a condition variable the worker is blocked on, which waits for it.
 struct FrameHandOver
@@ -22,21 +22,45 @@ struct FrameHandOver
 };
 static FrameHandOver* HandOver;
 
+// Each on a cache line of its own: a store by one thread then costs the other one miss, and
+// no store to a neighbour disturbs the line the GL thread watches while it waits.
+const int CacheLine = 64;
 // GL thread to worker: frames started so far, and the end.
-static std::atomic<uint32_t> FramesStarted;
-static std::atomic<bool> Quit;
+alignas(CacheLine) static std::atomic<uint32_t> FramesStarted;
+alignas(CacheLine) static std::atomic<bool> Quit;
 // Worker to GL thread: twice the triangles of this frame in the ring, plus 1 once the frame is
 // finished. GL thread to worker: the triangles sent.
-static std::atomic<uint32_t> Progress;
-static std::atomic<int32_t> TrianglesSent;
+alignas(CacheLine) static std::atomic<uint32_t> Progress;
+alignas(CacheLine) static std::atomic<int32_t> TrianglesSent;
 // Set by each thread while it sleeps on its condition variable, so that the other takes the
 // lock and wakes it only then.
-static std::atomic<bool> WorkerAsleep;
-static std::atomic<bool> GlAsleep;
+alignas(CacheLine) static std::atomic<bool> WorkerAsleep;
+alignas(CacheLine) static std::atomic<bool> GlAsleep;
 
-// The worker's last look at TrianglesSent in this frame: the ring is free up to it plus
-// RingTriangles.
-static int32_t SentSeen;
+// Both threads evaluate point planes, claimed in order: the worker as its cells need them, the
+// GL thread while it has nothing to send. A plane is done for frame f when its entry holds f.
+alignas(CacheLine) static std::atomic<int32_t> PlanesClaimed;
+alignas(CacheLine) static std::atomic<uint32_t> PlaneDone[LatticeAxis];
+static const int GlLane = 0;
+static const int WorkerLane = 1;
+
+// The worker's own: its last look at TrianglesSent in this frame; the ring is free up to it
+// plus RingTriangles.
+struct alignas(CacheLine) WorkerView
+{
+    int32_t sentSeen;
+};
+static WorkerView Seen;
+
+// A pause between two looks at shared memory, which lets the other thread's store arrive.
+static inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 static void Wake(const std::atomic<bool>& asleep, std::condition_variable& wake)
 {
@@ -46,56 +70,66 @@ static void Wake(const std::atomic<bool>& asleep, std::condition_variable& wake)
     }
 }
 
-static void Publish(uint32_t progress)
+// Called by either thread: evaluates the next plane nobody has claimed; false when none is left.
+static bool EvaluateNextPlane(uint32_t frame, int lane)
 {
-    Progress.store(progress);
-    Wake(GlAsleep, HandOver->glWake);
+    if (PlanesClaimed.load(std::memory_order_relaxed) > LatticeSize)
+        return false;
+    const int i = PlanesClaimed.fetch_add(1, std::memory_order_relaxed);
+    if (i > LatticeSize)
+        return false;
+    EvaluatePlane(i, lane);
+    PlaneDone[i].store(frame, std::memory_order_release);
+    return true;
 }
 
 // Called by RecordCellPlane before each row of cells.
-void WaitForRingRoom(int32_t written, int32_t count)
+void MakeRingRoom(int32_t written, int32_t room)
 {
-    if (written + count - SentSeen <= RingTriangles)
+    if (written + room - Seen.sentSeen <= RingTriangles)
         return;
-    SentSeen = TrianglesSent.load(std::memory_order_acquire);
-    if (written + count - SentSeen <= RingTriangles)
+    Seen.sentSeen = TrianglesSent.load(std::memory_order_acquire);
+    if (written + room - Seen.sentSeen <= RingTriangles)
         return;
-    // Everything written can go to GL, so the room is sure to come.
-    Publish(static_cast<uint32_t>(written) * 2);
+    // What the plane has so far goes to the GL thread first, so that the room is sure to come.
+    Progress.store(static_cast<uint32_t>(written) * 2);
+    Wake(GlAsleep, HandOver->glWake);
     std::unique_lock<std::mutex> hold(HandOver->lock);
     WorkerAsleep.store(true);
-    while (written + count - (SentSeen = TrianglesSent.load()) > RingTriangles)
+    for (;;) {
+        Seen.sentSeen = TrianglesSent.load();
+        if (written + room - Seen.sentSeen <= RingTriangles)
+            break;
         HandOver->workerWake.wait(hold);
+    }
     WorkerAsleep.store(false);
 }
 
-// One frame on the worker: point plane i + 2 is evaluated before plane i of cells, whose cases
-// need the classification of point planes i and i + 1, and that of plane i + 1 is written
-// while the divisions of plane i + 2 run (or, at the end, by EndField).
-static void ComputeFrame()
+// One frame on the worker: plane i of cells once point planes i and i + 1 are done, whoever
+// evaluated them; while the GL thread evaluates one, the worker goes on to the next.
+static void ComputeFrame(uint32_t frame)
 {
     const int n = LatticeSize;
     int32_t written = 0;
-    SentSeen = 0;
-    BeginField();
-    EvaluatePlane(0);
-    EvaluatePlane(1);
+    Seen.sentSeen = 0;
     for (int i = 0; i < n; i++) {
-        if (i + 2 <= n)
-            EvaluatePlane(i + 2);
-        else
-            EndField();
+        for (int p = i; p <= i + 1; p++)
+            while (PlaneDone[p].load(std::memory_order_acquire) != frame)
+                if (!EvaluateNextPlane(frame, WorkerLane))
+                    CpuRelax();
         written = RecordCellPlane(i, written);
-        Publish(static_cast<uint32_t>(written) * 2 + (i == n - 1 ? 1 : 0));
+        Progress.store(static_cast<uint32_t>(written) * 2 + (i == n - 1 ? 1 : 0));
+        Wake(GlAsleep, HandOver->glWake);
     }
 }
 
-static void RunFrameWorker()
+// Runs from StartFrameWorker to StopFrameWorker; `frames` is FramesStarted as it stood before
+// the thread was made, which the GL thread may advance before this one first runs.
+static void RunFrameWorker(uint32_t frames)
 {
     // The floating-point set-up is the thread's own: the same as the GL thread's, so that the
     // worker's results are the single-thread frame's to the bit, and no division traps.
     MaskFloatingPointExceptions();
-    uint32_t frames = 0;
     for (;;) {
         {
             std::unique_lock<std::mutex> hold(HandOver->lock);
@@ -107,7 +141,7 @@ static void RunFrameWorker()
                 return;
         }
         frames++;
-        ComputeFrame();
+        ComputeFrame(frames);
     }
 }
 
@@ -122,9 +156,8 @@ bool StartFrameWorker()
         return false;
     HandOver = new FrameHandOver;
     Quit.store(false);
-    FramesStarted.store(0);
     try {
-        HandOver->thread = std::thread(RunFrameWorker);
+        HandOver->thread = std::thread(RunFrameWorker, FramesStarted.load());
     } catch (const std::system_error&) {
         // No thread to be had: the frame runs on this one.
         delete HandOver;
@@ -156,26 +189,18 @@ bool FrameWorkerRunning()
 
 void StartFrameWork()
 {
+    BeginField();
     // The worker wrote nothing since it finished the last frame, which SendFrameTriangles saw.
     Progress.store(0, std::memory_order_relaxed);
     TrianglesSent.store(0, std::memory_order_relaxed);
+    PlanesClaimed.store(0, std::memory_order_relaxed);
     FramesStarted.fetch_add(1);
     Wake(WorkerAsleep, HandOver->workerWake);
 }
 
-// A pause between two looks at shared memory, which lets the other thread's store arrive.
-static inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
-// Called by SendFrameTriangles when the ring holds nothing more to send. The worker is mostly
-// ahead, and a wait is short: a spin of some tens of microseconds before sleeping.
-static const int SpinLimit = 4096;
+// Called by SendFrameTriangles when the ring holds nothing more to send and no plane is left to
+// evaluate: a spin of some tens of microseconds, then sleep.
+static const int SpinLimit = 2048;
 __attribute__((noinline)) static uint32_t WaitForProgress(uint32_t seen)
 {
     for (int spin = 0; spin < SpinLimit; spin++) {
@@ -195,12 +220,16 @@ __attribute__((noinline)) static uint32_t WaitForProgress(uint32_t seen)
 
 void SendFrameTriangles()
 {
+    const uint32_t frame = FramesStarted.load(std::memory_order_relaxed);
     int32_t sent = 0;
     for (;;) {
         const uint32_t seen = static_cast<uint32_t>(sent) * 2;
         uint32_t progress = Progress.load(std::memory_order_acquire);
-        if (progress == seen)
+        if (progress == seen) {
+            if (EvaluateNextPlane(frame, GlLane))
+                continue;
             progress = WaitForProgress(seen);
+        }
         const int32_t ready = static_cast<int32_t>(progress >> 1);
         SendTriangles(sent, ready);
         sent = ready;

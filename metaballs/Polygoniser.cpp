@@ -201,7 +201,7 @@ static inline int32_t PolygonisePlane(int i, int32_t written)
         }
         // A cell gives at most five triangles.
         if constexpr (IntoRing)
-            WaitForRingRoom(written, 5 * n);
+            MakeRingRoom(written, 5 * n);
         // Indexed from the start of Cells: the compiler then finds each cell's case from one
         // running offset instead of from the distance between two addresses.
         const int row = (i * MaxLatticeSize + j) * MaxLatticeSize;

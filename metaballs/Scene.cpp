@@ -67,18 +67,18 @@ void AnimateBalls(double t)
     Balls[2].centre.z = static_cast<float>(0.4 * std::sin(t / 500) - 0.2 * std::sin(t / 400));
 }
 
-// Below-level flags of the points of planes i (PlaneFlags[i & 1][j * LatticeAxis + k]): 3 when
-// the point lies below IsoLevel, else 0, so that shifts alone place it as two corners of a case.
-// Two planes, so that plane i - 1 is classified while the divisions of plane i run. The spare
-// bytes let the field step write whole groups of four and ClassifyRow read groups of sixteen.
-static uint8_t PlaneFlags[2][LatticeAxis * LatticeAxis + 64];
+// Below-level flags of the points of the plane being evaluated (PlaneFlags[lane][j * LatticeAxis
+// + k]): 3 when the point lies below IsoLevel, else 0, so that shifts alone place it as two
+// corners of a case. One plane for each thread that may evaluate planes at once. The spare bytes
+// let the field step write whole groups of four and ClassifyRow read groups of sixteen.
+static uint8_t PlaneFlags[FieldLanes][LatticeAxis * LatticeAxis + 64];
 
-// Called by EvaluateField a plane behind the divisions, and by ClassifyLattice: CornerCases of
-// row j of plane i from the flags of its rows j and j + 1. Bits 0, 1 come from the point, bits
-// 2, 3 from its neighbour at k + 1, bits 4 to 7 likewise from the row above.
-static void ClassifyRow(int i, int j)
+// Called by EvaluatePlane a row behind the divisions, and by ClassifyLattice: CornerCases of row
+// j of plane i from the flags of its rows j and j + 1. Bits 0, 1 come from the point, bits 2, 3
+// from its neighbour at k + 1, bits 4 to 7 likewise from the row above.
+static void ClassifyRow(int i, int j, const uint8_t* planeFlags)
 {
-    const uint8_t* flags = &PlaneFlags[i & 1][j * LatticeAxis];
+    const uint8_t* flags = planeFlags + j * LatticeAxis;
 #if METABALLS_SSE2
     uint8_t* cases = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
     // Flags are at most 3 and pairs at most 15, so shifting 16-bit lanes moves no bit across
@@ -157,14 +157,15 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
 
 static const int CacheLineBytes = 64;
 
-// Called by EvaluateField a plane ahead: the GL work between two frames pushes the values out
-// of the caches, and the divisions of a plane give the lines of the next one time to arrive.
+// Called by EvaluatePlane for row j of plane i: the values of the row in the next plane, and the
+// row's classification. The GL work between two frames pushes them out of the caches, and the
+// divisions of a plane give the lines of the next one time to arrive.
 static void PrefetchForNextPlane(int i, int j)
 {
-    const char* values = reinterpret_cast<const char*>(Lattice.value[i][j]);
+    const char* values = reinterpret_cast<const char*>(Lattice.value[i + 1][j]);
     for (int b = 0; b < LatticeAxis * static_cast<int>(sizeof(float)); b += CacheLineBytes)
         __builtin_prefetch(values + b, 1);
-    __builtin_prefetch(CornerCases[i - 1][j], 1);
+    __builtin_prefetch(CornerCases[i][j], 1);
 }
 
 // Called at the start of every field step. A point's x depends on i alone, y on j and z on k,
@@ -190,27 +191,22 @@ void BeginField()
     }
 }
 
-// Called for the planes 0 to N in order after BeginField. Each point is compared with the level
-// here, once, and its bits placed for the cells around it, so that the draw pass only gathers
-// two bytes for each cell; the classification runs a plane behind the divisions.
-void EvaluatePlane(int i)
+// Called for each plane 0 to N after BeginField, in any order and from any thread, each lane by
+// one thread at a time. Each point is compared with the level here, once, and its bits placed
+// for the cells around it, so that the draw pass only gathers two bytes for each cell; each row
+// is classified while the divisions of the row above it run.
+void EvaluatePlane(int i, int lane)
 {
     const int n = LatticeSize;
+    uint8_t* flags = PlaneFlags[lane];
     for (int j = 0; j <= n; j++) {
         const float xy[3] = {AxisX[0][i] + AxisY[0][j], AxisX[1][i] + AxisY[1][j], AxisX[2][i] + AxisY[2][j]};
-        EvaluateRow(Lattice.value[i][j], &PlaneFlags[i & 1][j * LatticeAxis], xy, Radius2);
-        if (i > 0 && j < n)
-            ClassifyRow(i - 1, j);
+        EvaluateRow(Lattice.value[i][j], flags + j * LatticeAxis, xy, Radius2);
+        if (j > 0)
+            ClassifyRow(i, j - 1, flags);
         if (i < n)
-            PrefetchForNextPlane(i + 1, j);
+            PrefetchForNextPlane(i, j);
     }
-}
-
-// Called after plane N: its classification, which no later plane's divisions cover.
-void EndField()
-{
-    for (int j = 0; j < LatticeSize; j++)
-        ClassifyRow(LatticeSize, j);
 }
 
 // Called once per frame by DrawFrame, before the draw pass, where no worker computes the frame.
@@ -218,8 +214,7 @@ void EvaluateField()
 {
     BeginField();
     for (int i = 0; i <= LatticeSize; i++)
-        EvaluatePlane(i);
-    EndField();
+        EvaluatePlane(i, 0);
 }
 
 // The same classification from the values as they stand, and the cases of every cell, for
@@ -230,9 +225,9 @@ void ClassifyLattice()
     for (int i = 0; i <= n; i++) {
         for (int j = 0; j <= n; j++)
             for (int k = 0; k <= n; k++)
-                PlaneFlags[i & 1][j * LatticeAxis + k] = Lattice.value[i][j][k] < IsoLevel ? 3 : 0;
+                PlaneFlags[0][j * LatticeAxis + k] = Lattice.value[i][j][k] < IsoLevel ? 3 : 0;
         for (int j = 0; j < n; j++)
-            ClassifyRow(i, j);
+            ClassifyRow(i, j, PlaneFlags[0]);
     }
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)

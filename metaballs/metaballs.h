@@ -91,8 +91,9 @@ void BuildLattice();
 void AnimateBalls(double t);
 void EvaluateField();
 void BeginField();
-void EvaluatePlane(int i);
-void EndField();
+// The threads that may evaluate planes at once: the GL thread's lane 0, the worker's lane 1.
+const int FieldLanes = 2;
+void EvaluatePlane(int i, int lane);
 void ClassifyLattice();
 
 // Cell polygoniser (Polygoniser.cpp): triangles of the surface at IsoLevel, straight to GL.
@@ -123,8 +124,8 @@ extern TriangleRecord TriangleRing[RingTriangles];
 // returns the position after them. Before each row of cells it makes sure that the GL thread
 // has left room for the row's worst case.
 int32_t RecordCellPlane(int i, int32_t written);
-// The frame worker's side of that: room for `count` more triangles after `written`.
-void WaitForRingRoom(int32_t written, int32_t count);
+// The frame worker's side of that: room in the ring for `room` more triangles after `written`.
+void MakeRingRoom(int32_t written, int32_t room);
 // Sends the ring's triangles [from, to) with glColor3f and glVertex3fv, as PolygoniseCell would.
 void SendTriangles(int32_t from, int32_t to);
 

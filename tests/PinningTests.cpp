@@ -86,6 +86,9 @@ protected:
     {
         OpenRecordingGl();
         if (GetParam()) {
+#ifdef METABALLS_SINGLE_THREAD
+            GTEST_SKIP() << "built without the frame worker";
+#endif
             ASSERT_TRUE(StartFrameWorker()) << "this machine lets the process use one processor only";
         }
     }

@@ -1,6 +1,7 @@
 #include "AppShell.h"
 #include "FakeMessageBox.h"
 #include "FakeSdl.h"
+#include "FrameWorker.h"
 #include "GlRecord.h"
 #include "metaballs.h"
 
@@ -27,7 +28,11 @@ protected:
         OpenRecordingGl();
         ResetScene();
     }
-    void TearDown() override { GlBindingClose(); }
+    void TearDown() override
+    {
+        StopFrameWorker();
+        GlBindingClose();
+    }
 
     // The recorded GL calls from the first one named `from` to the end.
     static std::vector<GlCall> CallsFrom(const char* from)
@@ -103,6 +108,7 @@ TEST_F(Shell, RunProgramStartsUpInOrderAndEndsOnEscape)
     EXPECT_EQ(StartTicks, 5000u);
     EXPECT_EQ(ElapsedMs, 0u);
     EXPECT_EQ(GlLibrary, nullptr) << "shutdown closes the binding";
+    EXPECT_FALSE(FrameWorkerRunning()) << "shutdown ends the frame worker";
 }
 
 TEST_F(Shell, AnyAnswerButNoRunsFullScreen)
@@ -185,35 +191,88 @@ TEST_F(Shell, SetupViewSetsTheViewAndResetsTheScene)
     }
 }
 
+// The same frame from the GL thread alone and with the frame worker.
 TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
 {
-    LatticeSize = 9;
-    BuildLattice();
-    ElapsedMs = 9000;
-    DrawFrame();
-    const std::vector<GlCall> frame = RecordedCalls();
-    ASSERT_GE(frame.size(), 8u);
-    ExpectCall(frame[0], "glClear", { 0x4100 });
-    ExpectCall(frame[1], "glLoadIdentity", {});
-    ExpectCall(frame[2], "glTranslatef", { 0, 0, -2.5 });
-    ExpectCall(frame[3], "glRotatef", { 300, 0, 1, 0 });
-    ExpectCall(frame[4], "glRotatef", { 450 - 360, 1, 0, 0 });
-    ExpectCall(frame[5], "glBegin", { 4 });
-    ExpectCall(frame.back(), "glEnd", {});
-    EXPECT_EQ(SdlCallNames(), (Names{ "SDL_GL_SwapBuffers" }));
+    for (bool worker : { false, true }) {
+        SCOPED_TRACE(worker ? "with the frame worker" : "on one thread");
+        if (worker) {
+            ASSERT_TRUE(StartFrameWorker());
+        }
+        ResetFakeSdl();
+        ClearRecordedCalls();
+        ResetScene();
+        LatticeSize = 9;
+        BuildLattice();
+        ElapsedMs = 9000;
+        DrawFrame();
+        const std::vector<GlCall> frame = RecordedCalls();
+        ASSERT_GE(frame.size(), 8u);
+        ExpectCall(frame[0], "glClear", { 0x4100 });
+        ExpectCall(frame[1], "glLoadIdentity", {});
+        ExpectCall(frame[2], "glTranslatef", { 0, 0, -2.5 });
+        ExpectCall(frame[3], "glRotatef", { 300, 0, 1, 0 });
+        ExpectCall(frame[4], "glRotatef", { 450 - 360, 1, 0, 0 });
+        ExpectCall(frame[5], "glBegin", { 4 });
+        ExpectCall(frame.back(), "glEnd", {});
+        EXPECT_EQ(SdlCallNames(), (Names{ "SDL_GL_SwapBuffers" }));
+        StopFrameWorker();
 
-    // Between the bracket: exactly the draw pass of the cells, whose order the pinning test holds.
-    ClearRecordedCalls();
-    AnimateBalls(9000);
-    EvaluateField();
-    DrawCells();
-    const std::vector<GlCall> cells = RecordedCalls();
-    ASSERT_EQ(frame.size(), cells.size() + 7);
-    ASSERT_GT(cells.size(), 0u);
-    for (size_t c = 0; c < cells.size(); c++) {
-        ASSERT_STREQ(frame[6 + c].name, cells[c].name);
-        for (int a = 0; a < 3; a++)
-            ASSERT_EQ(frame[6 + c].args[a], cells[c].args[a]);
+        // Between the bracket: exactly the draw pass of the cells, whose order the pinning test holds.
+        ClearRecordedCalls();
+        AnimateBalls(9000);
+        EvaluateField();
+        DrawCells();
+        const std::vector<GlCall> cells = RecordedCalls();
+        ASSERT_EQ(frame.size(), cells.size() + 7);
+        ASSERT_GT(cells.size(), 0u);
+        for (size_t c = 0; c < cells.size(); c++) {
+            ASSERT_STREQ(frame[6 + c].name, cells[c].name);
+            for (int a = 0; a < 3; a++)
+                ASSERT_EQ(frame[6 + c].args[a], cells[c].args[a]);
+        }
+    }
+}
+
+// A session of frames with the display keys, the size keys at both ends and resizes between
+// them: the frame worker gives every GL call of the single-thread run, in its order.
+TEST_F(Shell, KeysAndResizesBetweenFramesGiveTheSameCallsWithTheWorker)
+{
+    const std::vector<SDL_Event> steps = { KeyDownEvent(115), KeyDownEvent(119), KeyDownEvent(43),
+                                           ResizeEvent(500, 0), KeyDownEvent(45), KeyDownEvent(119),
+                                           KeyDownEvent(115), ResizeEvent(800, 600) };
+    std::vector<GlCall> runs[2];
+    for (int worker = 0; worker < 2; worker++) {
+        ResetFakeSdl();
+        FakeSdl.ticksStep = 23;
+        ElapsedMs = 0;
+        StartTicks = 0;
+        SetupView(640, 480);
+        if (worker) {
+            ASSERT_TRUE(StartFrameWorker());
+        }
+        ClearRecordedCalls();
+        for (const SDL_Event& event : steps) {
+            // Many steps at the ends of the size range, where the rebuilt lattice is smallest
+            // and largest.
+            const int repeats = event.type == SDL_KEYDOWN && (event.key.keysym.sym == 43 || event.key.keysym.sym == 45) ? 27 : 1;
+            for (int r = 0; r < repeats; r++) {
+                FakeSdl.events = { event };
+                UpdateClock();
+                DrawFrame();
+                ASSERT_FALSE(HandleEvents());
+                const std::vector<GlCall> calls = RecordedCalls();
+                runs[worker].insert(runs[worker].end(), calls.begin(), calls.end());
+                ClearRecordedCalls();
+            }
+        }
+        StopFrameWorker();
+    }
+    ASSERT_EQ(runs[1].size(), runs[0].size());
+    for (size_t c = 0; c < runs[0].size(); c++) {
+        ASSERT_STREQ(runs[1][c].name, runs[0][c].name) << "call " << c;
+        for (int a = 0; a < 4; a++)
+            ASSERT_EQ(runs[1][c].args[a], runs[0][c].args[a]) << "call " << c << " argument " << a;
     }
 }
 

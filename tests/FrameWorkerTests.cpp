@@ -1,0 +1,100 @@
+// The frame worker starts only where a second processor can run it, and however often it is
+// started and stopped, every frame arrives whole and in the single-thread frame's order.
+#include "FrameWorker.h"
+#include "GlRecord.h"
+#include "metaballs.h"
+
+#include "OpenGL12/OpenGL12.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <cstring>
+
+static std::vector<GlCall> OneThreadCalls(double t)
+{
+    AnimateBalls(t);
+    ClearRecordedCalls();
+    EvaluateField();
+    DrawCells();
+    return RecordedCalls();
+}
+
+static std::vector<GlCall> WorkerCalls(double t)
+{
+    AnimateBalls(t);
+    ClearRecordedCalls();
+    StartFrameWork();
+    SendFrameTriangles();
+    return RecordedCalls();
+}
+
+static void ExpectSameCalls(const std::vector<GlCall>& actual, const std::vector<GlCall>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t c = 0; c < actual.size(); c++) {
+        ASSERT_STREQ(actual[c].name, expected[c].name) << "call " << c;
+        ASSERT_EQ(std::memcmp(actual[c].args, expected[c].args, sizeof actual[c].args), 0) << "call " << c;
+    }
+}
+
+class FrameWorker : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#ifdef METABALLS_SINGLE_THREAD
+        GTEST_SKIP() << "built without the frame worker";
+#endif
+        OpenRecordingGl();
+        ResetScene();
+    }
+    void TearDown() override
+    {
+        StopFrameWorker();
+        GlBindingClose();
+    }
+};
+
+TEST_F(FrameWorker, StartsOnlyWhereASecondProcessorMayRunIt)
+{
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2)
+        GTEST_SKIP() << "this machine lets the process use one processor only";
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const bool startedOnOne = StartFrameWorker();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_FALSE(startedOnOne);
+    EXPECT_FALSE(FrameWorkerRunning());
+
+    EXPECT_TRUE(StartFrameWorker());
+    EXPECT_TRUE(StartFrameWorker()) << "a second start keeps the one worker";
+    EXPECT_TRUE(FrameWorkerRunning());
+    StopFrameWorker();
+    EXPECT_FALSE(FrameWorkerRunning());
+    StopFrameWorker();
+}
+
+// A frame handed over the moment the worker is made, before its thread first runs, and a stop
+// right after a frame: the hand-overs a start-up or a shutdown could lose.
+TEST_F(FrameWorker, FramesRightAfterAStartAndBeforeAStopArriveWhole)
+{
+    const std::vector<GlCall> expected = OneThreadCalls(6660);
+    ASSERT_GT(expected.size(), 0u);
+    for (int run = 0; run < 200; run++) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        ASSERT_TRUE(StartFrameWorker());
+        ExpectSameCalls(WorkerCalls(6660), expected);
+        if (run % 2 == 1)
+            ExpectSameCalls(WorkerCalls(6660), expected);
+        StopFrameWorker();
+    }
+}
