@@ -1,12 +1,19 @@
-// K frames of the field step and the draw pass at size N, GL calls going to empty functions:
-// run under callgrind with --toggle-collect=CountedFrames, the count divided by K is the number
-// of instructions one frame costs, exactly and repeatably.
+// K frames at size N, GL calls going to empty functions: run under callgrind with
+// --toggle-collect on the counted procedures, the count divided by K is the number of
+// instructions one frame costs, exactly and repeatably.
+//   FrameInstructions [FRAMES] [N]          the field step and the draw pass on one thread
+//   FrameInstructions [FRAMES] [N] worker   the GL thread's share with the frame worker ahead:
+//                                           the hand-over and the sends, the worker not counted
+#include "FrameWorker.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 static void APIENTRY EmptyColor3f(GLfloat, GLfloat, GLfloat) {}
 static void APIENTRY EmptyVertex3fv(const GLfloat*) {}
@@ -20,12 +27,24 @@ __attribute__((noinline)) void CountedFrames(int frames)
     }
 }
 
+__attribute__((noinline)) void CountedHandOver(int frame)
+{
+    AnimateBalls(frame * 37.0);
+    StartFrameWork();
+}
+
+__attribute__((noinline)) void CountedSends()
+{
+    SendFrameTriangles();
+}
+
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 20;
     const int n = argc > 2 ? std::atoi(argv[2]) : 50;
-    if (frames < 1 || n < 5 || n > 50) {
-        std::fprintf(stderr, "usage: FrameInstructions [FRAMES >= 1] [N in 5..50]\n");
+    const bool worker = argc > 3 && std::strcmp(argv[3], "worker") == 0;
+    if (frames < 1 || n < 5 || n > 50 || (argc > 3 && !worker)) {
+        std::fprintf(stderr, "usage: FrameInstructions [FRAMES >= 1] [N in 5..50] [worker]\n");
         return 2;
     }
     glColor3f = EmptyColor3f;
@@ -33,7 +52,21 @@ int main(int argc, char** argv)
     ResetScene();
     LatticeSize = n;
     BuildLattice();
-    CountedFrames(frames);
-    std::printf("%d frames at N = %d\n", frames, n);
+    if (!worker)
+        CountedFrames(frames);
+    else {
+        if (!StartFrameWorker()) {
+            std::fprintf(stderr, "no second processor for the frame worker\n");
+            return 1;
+        }
+        for (int frame = 0; frame < frames; frame++) {
+            CountedHandOver(frame);
+            // Time for the worker to finish the frame, so that the GL thread only sends.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            CountedSends();
+        }
+        StopFrameWorker();
+    }
+    std::printf("%d frames at N = %d%s\n", frames, n, worker ? " with the frame worker" : "");
     return 0;
 }

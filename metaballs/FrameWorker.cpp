@@ -145,14 +145,17 @@ static void RunFrameWorker(uint32_t frames)
     }
 }
 
+#ifdef METABALLS_SINGLE_THREAD
+const bool FrameWorkerBuilt = false;
+#else
+const bool FrameWorkerBuilt = true;
+#endif
+
 bool StartFrameWorker()
 {
-#ifdef METABALLS_SINGLE_THREAD
-    return false;
-#else
     if (HandOver)
         return true;
-    if (UsableProcessorCount() < 2)
+    if (!FrameWorkerBuilt || UsableProcessorCount() < 2)
         return false;
     HandOver = new FrameHandOver;
     Quit.store(false);
@@ -165,7 +168,6 @@ bool StartFrameWorker()
         return false;
     }
     return true;
-#endif
 }
 
 void StopFrameWorker()

@@ -3,6 +3,9 @@
 // stays on the GL thread, in the single-thread frame's order and with its arguments.
 #pragma once
 
+// False where METABALLS_SINGLE_THREAD (a CMake option) built the program without the worker.
+extern const bool FrameWorkerBuilt;
+
 // Called once before the main loop. Starts the worker where the build has one and the process
 // may run on a second processor; false means the single-thread frame.
 bool StartFrameWorker();

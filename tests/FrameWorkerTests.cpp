@@ -44,9 +44,6 @@ class FrameWorker : public testing::Test
 protected:
     void SetUp() override
     {
-#ifdef METABALLS_SINGLE_THREAD
-        GTEST_SKIP() << "built without the frame worker";
-#endif
         OpenRecordingGl();
         ResetScene();
     }
@@ -59,6 +56,11 @@ protected:
 
 TEST_F(FrameWorker, StartsOnlyWhereASecondProcessorMayRunIt)
 {
+    if (!FrameWorkerBuilt) {
+        EXPECT_FALSE(StartFrameWorker()) << "built without the frame worker";
+        EXPECT_FALSE(FrameWorkerRunning());
+        return;
+    }
     cpu_set_t all, one;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     if (CPU_COUNT(&all) < 2)
@@ -87,6 +89,8 @@ TEST_F(FrameWorker, StartsOnlyWhereASecondProcessorMayRunIt)
 // right after a frame: the hand-overs a start-up or a shutdown could lose.
 TEST_F(FrameWorker, FramesRightAfterAStartAndBeforeAStopArriveWhole)
 {
+    if (!FrameWorkerBuilt)
+        GTEST_SKIP() << "built without the frame worker";
     const std::vector<GlCall> expected = OneThreadCalls(6660);
     ASSERT_GT(expected.size(), 0u);
     for (int run = 0; run < 200; run++) {

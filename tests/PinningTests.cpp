@@ -86,9 +86,8 @@ protected:
     {
         OpenRecordingGl();
         if (GetParam()) {
-#ifdef METABALLS_SINGLE_THREAD
-            GTEST_SKIP() << "built without the frame worker";
-#endif
+            if (!FrameWorkerBuilt)
+                GTEST_SKIP() << "built without the frame worker";
             ASSERT_TRUE(StartFrameWorker()) << "this machine lets the process use one processor only";
         }
     }

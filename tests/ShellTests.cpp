@@ -196,6 +196,8 @@ TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
 {
     for (bool worker : { false, true }) {
         SCOPED_TRACE(worker ? "with the frame worker" : "on one thread");
+        if (worker && !FrameWorkerBuilt)
+            break;
         if (worker) {
             ASSERT_TRUE(StartFrameWorker());
         }
@@ -241,6 +243,8 @@ TEST_F(Shell, KeysAndResizesBetweenFramesGiveTheSameCallsWithTheWorker)
     const std::vector<SDL_Event> steps = { KeyDownEvent(115), KeyDownEvent(119), KeyDownEvent(43),
                                            ResizeEvent(500, 0), KeyDownEvent(45), KeyDownEvent(119),
                                            KeyDownEvent(115), ResizeEvent(800, 600) };
+    if (!FrameWorkerBuilt)
+        GTEST_SKIP() << "built without the frame worker";
     std::vector<GlCall> runs[2];
     for (int worker = 0; worker < 2; worker++) {
         ResetFakeSdl();

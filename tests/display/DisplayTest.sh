@@ -78,6 +78,7 @@ launch() {
 }
 # The program in the foreground, on $display if it is set. Through a runner, the program's own
 # variables go with -E, so that none of them (LD_PRELOAD above all) applies to the runner.
+pinned=()  # a command that narrows the processors the program may use (taskset)
 run_program() {
   local vars=(LD_LIBRARY_PATH="$sdlpath" "$@") command=("$program") v
   if [ ${#runner[@]} != 0 ]; then
@@ -85,7 +86,7 @@ run_program() {
     for v in "${vars[@]}"; do command+=(-E "$v"); done
     command+=("$program") vars=()
   fi
-  ${starting:-} env "${unset_env[@]}" ${display:+DISPLAY="$display"} "${vars[@]}" "${command[@]}"
+  ${starting:-} "${pinned[@]}" env "${unset_env[@]}" ${display:+DISPLAY="$display"} "${vars[@]}" "${command[@]}"
 }
 helper() { "${runner[@]}" "$@"; }
 
@@ -182,6 +183,20 @@ if start_windowed LD_PRELOAD="$frozen"; then
   wait_exit 3; took=$((($(date +%s%N) - start) / 1000000))
   check "Escape ends with status 0 within a second" "$([ "$status" = 0 ] && [ $took -lt 1000 ]; echo $?)" "(status $status after $took ms)"
 fi
+finish
+
+begin "one processor: the frame drawn on the GL thread alone is the same picture"
+pinned=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')")
+if start_windowed LD_PRELOAD="$frozen"; then
+  shot "$win" one-processor
+  check "the picture equals the one drawn with the frame worker" "$([ "$(differ filled one-processor)" = 0 ]; echo $?)" \
+    "($(differ filled one-processor) pixels differ)"
+  key w; settle; shot "$win" one-processor-lines
+  check "W still draws lines" "$([ "$(differ lines one-processor-lines)" = 0 ]; echo $?)"
+  key Escape; wait_exit 3
+  check "Escape ends it with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
+fi
+pinned=()
 finish
 
 begin "the focus comes back to the window after the boxes, five starts in a row"
