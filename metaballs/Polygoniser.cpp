@@ -30,14 +30,14 @@ Vec3f EdgeVertex(const LatticePoint& a, const LatticePoint& b)
     return p;
 }
 
-// Called by PolygoniseCell before a corner: brightness grows with the distance from the centre
-// of the scene, with a tint of blue; GL clamps the components to 1.
 // The colour's L, for the GL thread's corners and the frame worker's alike.
 static inline float VertexLength(const Vec3f& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+// Called by PolygoniseCell before a corner: brightness grows with the distance from the centre
+// of the scene, with a tint of blue; GL clamps the components to 1.
 void EmitVertexColour(const Vec3f& v)
 {
     const float length = VertexLength(v);
@@ -96,8 +96,8 @@ void PolygoniseCutCell(const LatticeCell& cell)
 
 TriangleRecord TriangleRing[RingTriangles];
 
-// The frame worker's form of PolygoniseCutCell: the same triangles, corners and colours into the
-// ring, every colour with it, for the GL thread to send or leave out.
+// The frame worker's form of PolygoniseCutCell: the same triangles into the ring, each corner
+// with its colour, which the GL thread sends or, for a third corner, leaves out.
 static inline int32_t RecordCutCell(const LatticeCell& cell, int32_t written)
 {
     Vec3f crossing[12];
