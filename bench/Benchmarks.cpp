@@ -128,38 +128,43 @@ static void UncutDrawPass(benchmark::State& state)
 }
 BENCHMARK(UncutDrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-// Field step and draw pass together: the program's share of a frame, with empty GL.
+// The figures of a frame's work take the lattice size and, second, 1 for the frame worker or 0
+// for the single-thread frame. The worker runs only while such a benchmark does.
+struct FrameSetUp
+{
+    bool worker;
+    explicit FrameSetUp(benchmark::State& state) : worker(state.range(1) != 0)
+    {
+        SetSize(static_cast<int>(state.range(0)));
+        if (worker && !StartFrameWorker())
+            state.SkipWithError("no second processor for the frame worker");
+    }
+    ~FrameSetUp()
+    {
+        StopFrameWorker();
+    }
+};
+
+// Field step and draw pass together: the program's share of a frame, with empty GL, on one
+// thread or on two with the worker.
 static void FieldAndDrawPass(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    SetSize(n);
+    const FrameSetUp setUp(state);
     const EmptyGl empty;
     uint32_t t = 0;
     for (auto _ : state) {
         AnimateBalls(t);
-        EvaluateField();
-        DrawCells();
+        if (setUp.worker) {
+            StartFrameWork();
+            SendFrameTriangles();
+        } else {
+            EvaluateField();
+            DrawCells();
+        }
         t = NextTime(t);
     }
 }
-BENCHMARK(FieldAndDrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
-// The same with the frame worker: the two threads' share of a frame, with empty GL.
-static void WorkerFieldAndDrawPass(benchmark::State& state)
-{
-    SetSize(static_cast<int>(state.range(0)));
-    if (!StartFrameWorker())
-        state.SkipWithError("no second processor for the frame worker");
-    const EmptyGl empty;
-    uint32_t t = 0;
-    for (auto _ : state) {
-        AnimateBalls(t);
-        StartFrameWork();
-        SendFrameTriangles();
-        t = NextTime(t);
-    }
-    StopFrameWorker();
-}
-BENCHMARK(WorkerFieldAndDrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FieldAndDrawPass)->ArgsProduct({ { 31, 50 }, { 0, 1 } })->Unit(benchmark::kMicrosecond);
 
 // A whole frame with real GL on a 640 x 480 double-buffered SDL surface, and its floor: the
 // same frames' GL calls, recorded once from DrawFrame itself, replayed with no computation.
@@ -234,23 +239,6 @@ static void RecordStreams()
     }
     SwapCaptureSlots();
 }
-
-// The whole-frame figures take the lattice size and, second, 1 for the frame worker or 0 for
-// the single-thread frame. The worker runs only while such a benchmark does.
-struct FrameSetUp
-{
-    bool worker;
-    explicit FrameSetUp(benchmark::State& state) : worker(state.range(1) != 0)
-    {
-        SetSize(static_cast<int>(state.range(0)));
-        if (worker && !StartFrameWorker())
-            state.SkipWithError("no second processor for the frame worker");
-    }
-    ~FrameSetUp()
-    {
-        StopFrameWorker();
-    }
-};
 
 static void WholeFrame(benchmark::State& state)
 {

@@ -32,7 +32,7 @@ alignas(CacheLine) static std::atomic<bool> Quit;
 // finished. GL thread to worker: the triangles sent.
 alignas(CacheLine) static std::atomic<uint32_t> Progress;
 alignas(CacheLine) static std::atomic<int32_t> TrianglesSent;
-// Set by each thread while it sleeps on its condition variable, so that the other takes the
+// Set while a thread sleeps on its condition variable (SleepUntil), so that the other takes the
 // lock and wakes it only then.
 alignas(CacheLine) static std::atomic<bool> WorkerAsleep;
 alignas(CacheLine) static std::atomic<bool> GlAsleep;
@@ -44,13 +44,8 @@ alignas(CacheLine) static std::atomic<uint32_t> PlaneDone[LatticeAxis];
 static const int GlLane = 0;
 static const int WorkerLane = 1;
 
-// The worker's own: its last look at TrianglesSent in this frame; the ring is free up to it
-// plus RingTriangles.
-struct alignas(CacheLine) WorkerView
-{
-    int32_t sentSeen;
-};
-static WorkerView Seen;
+// The worker's own: its last look at TrianglesSent in this frame.
+alignas(CacheLine) static int32_t SentSeen;
 
 // A pause between two looks at shared memory, which lets the other thread's store arrive.
 static inline void CpuRelax()
@@ -62,6 +57,17 @@ static inline void CpuRelax()
 #endif
 }
 
+// The one way either thread sleeps: under the lock, with its flag up, until `ready` holds.
+template <typename Ready>
+static void SleepUntil(std::atomic<bool>& asleep, std::condition_variable& wake, Ready ready)
+{
+    std::unique_lock<std::mutex> hold(HandOver->lock);
+    asleep.store(true);
+    wake.wait(hold, ready);
+    asleep.store(false);
+}
+
+// The other thread's side of SleepUntil, once it has stored what the sleeper waits for.
 static void Wake(const std::atomic<bool>& asleep, std::condition_variable& wake)
 {
     if (asleep.load()) {
@@ -83,26 +89,28 @@ static bool EvaluateNextPlane(uint32_t frame, int lane)
     return true;
 }
 
+// Whether the ring has room for `room` more triangles after `written`, with the GL thread
+// having sent SentSeen.
+static bool RingHasRoom(int32_t written, int32_t room)
+{
+    return written + room - SentSeen <= RingTriangles;
+}
+
 // Called by RecordCellPlane before each row of cells.
 void MakeRingRoom(int32_t written, int32_t room)
 {
-    if (written + room - Seen.sentSeen <= RingTriangles)
+    if (RingHasRoom(written, room))
         return;
-    Seen.sentSeen = TrianglesSent.load(std::memory_order_acquire);
-    if (written + room - Seen.sentSeen <= RingTriangles)
+    SentSeen = TrianglesSent.load(std::memory_order_acquire);
+    if (RingHasRoom(written, room))
         return;
     // What the plane has so far goes to the GL thread first, so that the room is sure to come.
     Progress.store(static_cast<uint32_t>(written) * 2);
     Wake(GlAsleep, HandOver->glWake);
-    std::unique_lock<std::mutex> hold(HandOver->lock);
-    WorkerAsleep.store(true);
-    for (;;) {
-        Seen.sentSeen = TrianglesSent.load();
-        if (written + room - Seen.sentSeen <= RingTriangles)
-            break;
-        HandOver->workerWake.wait(hold);
-    }
-    WorkerAsleep.store(false);
+    SleepUntil(WorkerAsleep, HandOver->workerWake, [&] {
+        SentSeen = TrianglesSent.load();
+        return RingHasRoom(written, room);
+    });
 }
 
 // One frame on the worker: plane i of cells once point planes i and i + 1 are done, whoever
@@ -111,7 +119,7 @@ static void ComputeFrame(uint32_t frame)
 {
     const int n = LatticeSize;
     int32_t written = 0;
-    Seen.sentSeen = 0;
+    SentSeen = 0;
     for (int i = 0; i < n; i++) {
         for (int p = i; p <= i + 1; p++)
             while (PlaneDone[p].load(std::memory_order_acquire) != frame)
@@ -131,15 +139,9 @@ static void RunFrameWorker(uint32_t frames)
     // worker's results are the single-thread frame's to the bit, and no division traps.
     MaskFloatingPointExceptions();
     for (;;) {
-        {
-            std::unique_lock<std::mutex> hold(HandOver->lock);
-            WorkerAsleep.store(true);
-            while (!Quit.load() && FramesStarted.load() == frames)
-                HandOver->workerWake.wait(hold);
-            WorkerAsleep.store(false);
-            if (Quit.load())
-                return;
-        }
+        SleepUntil(WorkerAsleep, HandOver->workerWake, [&] { return Quit.load() || FramesStarted.load() != frames; });
+        if (Quit.load())
+            return;
         frames++;
         ComputeFrame(frames);
     }
@@ -203,20 +205,16 @@ void StartFrameWork()
 // Called by SendFrameTriangles when the ring holds nothing more to send and no plane is left to
 // evaluate: a spin of some tens of microseconds, then sleep.
 static const int SpinLimit = 2048;
-__attribute__((noinline)) static uint32_t WaitForProgress(uint32_t seen)
+static uint32_t WaitForProgress(uint32_t seen)
 {
+    uint32_t progress;
     for (int spin = 0; spin < SpinLimit; spin++) {
         CpuRelax();
-        const uint32_t progress = Progress.load(std::memory_order_acquire);
+        progress = Progress.load(std::memory_order_acquire);
         if (progress != seen)
             return progress;
     }
-    std::unique_lock<std::mutex> hold(HandOver->lock);
-    GlAsleep.store(true);
-    uint32_t progress;
-    while ((progress = Progress.load()) == seen)
-        HandOver->glWake.wait(hold);
-    GlAsleep.store(false);
+    SleepUntil(GlAsleep, HandOver->glWake, [&] { return (progress = Progress.load()) != seen; });
     return progress;
 }
 

@@ -94,7 +94,18 @@ void PolygoniseCutCell(const LatticeCell& cell)
     }
 }
 
-TriangleRecord TriangleRing[RingTriangles];
+// One corner of a triangle as the frame worker leaves it for the GL thread: the colour's
+// components, L and L + 0.1 as EmitVertexColour forms them, and the crossing point.
+struct CornerRecord
+{
+    float length, blue;
+    Vec3f pos;
+};
+struct TriangleRecord
+{
+    CornerRecord corner[3];
+};
+static TriangleRecord TriangleRing[RingTriangles];
 
 // The frame worker's form of PolygoniseCutCell: the same triangles into the ring, each corner
 // with its colour, which the GL thread sends or, for a third corner, leaves out.

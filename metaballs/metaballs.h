@@ -103,22 +103,9 @@ void PolygoniseCutCell(const LatticeCell& cell);
 void ClassifyCellRow(int i, int j);
 void DrawCells();
 
-// One corner of a triangle as the frame worker leaves it for the GL thread: the colour's
-// components, L and L + 0.1 as EmitVertexColour forms them, and the crossing point.
-struct CornerRecord
-{
-    float length, blue;
-    Vec3f pos;
-};
-struct TriangleRecord
-{
-    CornerRecord corner[3];
-};
-
-// The ring of triangles between the frame worker and the GL thread: counted from the start of
-// each frame, triangle t at TriangleRing[t & (RingTriangles - 1)].
+// The ring of triangles between the frame worker and the GL thread (Polygoniser.cpp): counted
+// from the start of each frame, triangle t in slot t & (RingTriangles - 1).
 const int RingTriangles = 8192;
-extern TriangleRecord TriangleRing[RingTriangles];
 
 // The cut cells of plane i of cells, in j, k order, into the ring from position `written` on;
 // returns the position after them. Before each row of cells it makes sure that the GL thread

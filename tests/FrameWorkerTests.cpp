@@ -12,21 +12,18 @@
 
 #include <cstring>
 
-static std::vector<GlCall> OneThreadCalls(double t)
+// The calls of the field step and the draw pass at clock t, with the worker or without.
+static std::vector<GlCall> FrameCalls(double t, bool worker)
 {
     AnimateBalls(t);
     ClearRecordedCalls();
-    EvaluateField();
-    DrawCells();
-    return RecordedCalls();
-}
-
-static std::vector<GlCall> WorkerCalls(double t)
-{
-    AnimateBalls(t);
-    ClearRecordedCalls();
-    StartFrameWork();
-    SendFrameTriangles();
+    if (worker) {
+        StartFrameWork();
+        SendFrameTriangles();
+    } else {
+        EvaluateField();
+        DrawCells();
+    }
     return RecordedCalls();
 }
 
@@ -91,14 +88,14 @@ TEST_F(FrameWorker, FramesRightAfterAStartAndBeforeAStopArriveWhole)
 {
     if (!FrameWorkerBuilt)
         GTEST_SKIP() << "built without the frame worker";
-    const std::vector<GlCall> expected = OneThreadCalls(6660);
+    const std::vector<GlCall> expected = FrameCalls(6660, false);
     ASSERT_GT(expected.size(), 0u);
     for (int run = 0; run < 200; run++) {
         SCOPED_TRACE(testing::Message() << "run " << run);
         ASSERT_TRUE(StartFrameWorker());
-        ExpectSameCalls(WorkerCalls(6660), expected);
+        ExpectSameCalls(FrameCalls(6660, true), expected);
         if (run % 2 == 1)
-            ExpectSameCalls(WorkerCalls(6660), expected);
+            ExpectSameCalls(FrameCalls(6660, true), expected);
         StopFrameWorker();
     }
 }
