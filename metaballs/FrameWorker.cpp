@@ -32,10 +32,10 @@ alignas(CacheLine) static std::atomic<bool> Quit;
 // finished. GL thread to worker: the triangles sent.
 alignas(CacheLine) static std::atomic<uint32_t> Progress;
 alignas(CacheLine) static std::atomic<int32_t> TrianglesSent;
-// Set while a thread sleeps on its condition variable (SleepUntil), so that the other takes the
+// 1 while a thread sleeps on its condition variable (SleepUntil), so that the other takes the
 // lock and wakes it only then.
-alignas(CacheLine) static std::atomic<bool> WorkerAsleep;
-alignas(CacheLine) static std::atomic<bool> GlAsleep;
+alignas(CacheLine) static std::atomic<int> WorkerAsleep;
+alignas(CacheLine) static std::atomic<int> GlAsleep;
 
 // Both threads evaluate point planes, claimed in order: the worker as its cells need them, the
 // GL thread while it has nothing to send. A plane is done for frame f when its entry holds f.
@@ -58,19 +58,25 @@ static inline void CpuRelax()
 }
 
 // The one way either thread sleeps: under the lock, with its flag up, until `ready` holds.
+// The sleeper raises its flag, then looks at what it waits for; the waker (Wake) stores that,
+// then looks at the flag. Both touch the flag with a read-modify-write, so one of the two comes
+// after the other and sees its side: the waker sees the flag up, or the sleeper sees the store.
+// A sequentially consistent store and load would do as much by the language's rules, but
+// qemu-user, running a weakly ordered processor's code on x86, lets a load pass the store
+// before it, and both threads then slept for good.
 template <typename Ready>
-static void SleepUntil(std::atomic<bool>& asleep, std::condition_variable& wake, Ready ready)
+static void SleepUntil(std::atomic<int>& asleep, std::condition_variable& wake, Ready ready)
 {
     std::unique_lock<std::mutex> hold(HandOver->lock);
-    asleep.store(true);
+    asleep.exchange(1);
     wake.wait(hold, ready);
-    asleep.store(false);
+    asleep.store(0);
 }
 
 // The other thread's side of SleepUntil, once it has stored what the sleeper waits for.
-static void Wake(const std::atomic<bool>& asleep, std::condition_variable& wake)
+static void Wake(std::atomic<int>& asleep, std::condition_variable& wake)
 {
-    if (asleep.load()) {
+    if (asleep.fetch_add(0) != 0) {
         const std::lock_guard<std::mutex> hold(HandOver->lock);
         wake.notify_one();
     }
