@@ -143,4 +143,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-scalar $(BUILD)-bench $(WINDOWS_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-scalar $(BUILD)-tsan $(BUILD)-single $(BUILD)-bench $(WINDOWS_BUILD) $(ARM64_BUILD)
