@@ -188,6 +188,8 @@ finish
 begin "one processor: the frame drawn on the GL thread alone is the same picture"
 pinned=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')")
 if start_windowed LD_PRELOAD="$frozen"; then
+  # On one processor under an emulator the help box can still be closing.
+  gone Information 10; settle 1
   shot "$win" one-processor
   check "the picture equals the one drawn with the frame worker" "$([ "$(differ filled one-processor)" = 0 ]; echo $?)" \
     "($(differ filled one-processor) pixels differ)"
