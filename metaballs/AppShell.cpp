@@ -138,11 +138,13 @@ bool HandleEvents()
         case SDL_VIDEORESIZE: {
             const int width = event.resize.w;
             const int height = event.resize.h == 0 ? 1 : event.resize.h;
+            FreeGlProcessor();
             // Without a surface there is nothing left to draw on: say so and stop.
             if (!SDL_SetVideoMode(width, height, 0, VideoFlags)) {
                 ShowSdlError("Unable to create OpenGL screen");
                 return true;
             }
+            KeepGlProcessor();
             SetupView(width, height);
             break;
         }

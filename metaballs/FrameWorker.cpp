@@ -44,6 +44,16 @@ alignas(CacheLine) static std::atomic<uint32_t> PlaneDone[LatticeAxis];
 static const int GlLane = 0;
 static const int WorkerLane = 1;
 
+// On exactly two processors the GL thread and the worker keep one each. Left free, the two
+// trade places now and then, and at the swap the kernel then tends to wake both of a software
+// GL's rasterizer threads onto the processor the worker has just left while the other idles:
+// the frame takes up to a third longer. Kept in place, the rasterizer threads settle on one
+// processor each. With a third processor the kernel finds an idle one for each, and nothing is
+// kept. Set by StartFrameWorker before the worker starts, read by both.
+static bool KeepsProcessors;
+static ProcessorSet Processors;
+static int GlProcessor;
+
 // The worker's own: its last look at TrianglesSent in this frame.
 alignas(CacheLine) static int32_t SentSeen;
 
@@ -144,6 +154,8 @@ static void RunFrameWorker(uint32_t frames)
     // The floating-point set-up is the thread's own: the same as the GL thread's, so that the
     // worker's results are the single-thread frame's to the bit, and no division traps.
     MaskFloatingPointExceptions();
+    if (KeepsProcessors)
+        KeepThreadOnProcessor(Processors, 1 - GlProcessor);
     for (;;) {
         SleepUntil(WorkerAsleep, HandOver->workerWake, [&] { return Quit.load() || FramesStarted.load() != frames; });
         if (Quit.load())
@@ -167,14 +179,18 @@ bool StartFrameWorker()
         return false;
     HandOver = new FrameHandOver;
     Quit.store(false);
+    KeepsProcessors = UsableProcessorCount() == 2 && SaveThreadProcessors(Processors);
+    GlProcessor = KeepsProcessors ? ProcessorIndexNow(Processors) : 0;
     try {
         HandOver->thread = std::thread(RunFrameWorker, FramesStarted.load());
     } catch (const std::system_error&) {
         // No thread to be had: the frame runs on this one.
         delete HandOver;
         HandOver = nullptr;
+        KeepsProcessors = false;
         return false;
     }
+    KeepGlProcessor();
     return true;
 }
 
@@ -190,6 +206,20 @@ void StopFrameWorker()
     HandOver->thread.join();
     delete HandOver;
     HandOver = nullptr;
+    FreeGlProcessor();
+    KeepsProcessors = false;
+}
+
+void FreeGlProcessor()
+{
+    if (KeepsProcessors)
+        RestoreThreadProcessors(Processors);
+}
+
+void KeepGlProcessor()
+{
+    if (KeepsProcessors)
+        KeepThreadOnProcessor(Processors, GlProcessor);
 }
 
 bool FrameWorkerRunning()

@@ -12,6 +12,11 @@ bool StartFrameWorker();
 // Called by ShutdownProgram, between frames; the worker has ended when it returns.
 void StopFrameWorker();
 bool FrameWorkerRunning();
+// Where the worker keeps the GL thread on one processor: called before and after SDL_SetVideoMode,
+// since the threads a GL driver starts for a new context inherit the processors of the thread
+// that makes it.
+void FreeGlProcessor();
+void KeepGlProcessor();
 
 // Called by DrawFrame with the balls animated: the worker starts on the frame.
 void StartFrameWork();

@@ -1,5 +1,6 @@
-// The frame worker starts only where a second processor can run it, and however often it is
-// started and stopped, every frame arrives whole and in the single-thread frame's order.
+// The frame worker starts only where a second processor can run it, keeps one processor for
+// each thread only where there are exactly two, and however often it is started and stopped,
+// every frame arrives whole and in the single-thread frame's order.
 #include "FrameWorker.h"
 #include "GlRecord.h"
 #include "metaballs.h"
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sched.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 // The calls of the field step and the draw pass at clock t, with the worker or without.
 static std::vector<GlCall> FrameCalls(double t, bool worker)
@@ -97,5 +101,92 @@ TEST_F(FrameWorker, FramesRightAfterAStartAndBeforeAStopArriveWhole)
         if (run % 2 == 1)
             ExpectSameCalls(FrameCalls(6660, true), expected);
         StopFrameWorker();
+    }
+}
+
+// The first `count` processors of `all`.
+static cpu_set_t FirstProcessors(const cpu_set_t& all, int count)
+{
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&first) < count; cpu++)
+        if (CPU_ISSET(cpu, &all))
+            CPU_SET(cpu, &first);
+    return first;
+}
+
+static std::set<pid_t> ThreadIds()
+{
+    std::set<pid_t> ids;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.')
+                ids.insert(static_cast<pid_t>(std::atoi(entry->d_name)));
+        closedir(tasks);
+    }
+    return ids;
+}
+
+static cpu_set_t ProcessorsOf(pid_t thread)
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    EXPECT_EQ(sched_getaffinity(thread, sizeof cpus, &cpus), 0);
+    return cpus;
+}
+
+static bool SameProcessors(const cpu_set_t& a, const cpu_set_t& b)
+{
+    return CPU_EQUAL(&a, &b);
+}
+
+// On two processors each thread keeps one of them, the GL thread lets go of its own around a
+// new video mode, and a stop gives it both back; on three nothing is kept.
+TEST_F(FrameWorker, KeepsAProcessorForEachThreadOnExactlyTwo)
+{
+    if (!FrameWorkerBuilt)
+        GTEST_SKIP() << "built without the frame worker";
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const std::vector<GlCall> expected = FrameCalls(6660, false);
+    for (int count : { 2, 3 }) {
+        SCOPED_TRACE(testing::Message() << count << " processors");
+        if (CPU_COUNT(&all) < count)
+            GTEST_SKIP() << "this machine lets the process use fewer than " << count << " processors";
+        const cpu_set_t usable = FirstProcessors(all, count);
+        ASSERT_EQ(sched_setaffinity(0, sizeof usable, &usable), 0);
+        const std::set<pid_t> before = ThreadIds();
+        ASSERT_TRUE(StartFrameWorker());
+        // A frame: the worker has run its start by the end of it.
+        ExpectSameCalls(FrameCalls(6660, true), expected);
+        const cpu_set_t gl = ProcessorsOf(0);
+        // The threads started since, the worker and any of a sanitizer's: the processors they
+        // may run on, of each.
+        std::vector<cpu_set_t> started;
+        for (pid_t id : ThreadIds())
+            if (!before.count(id))
+                started.push_back(ProcessorsOf(id));
+        ASSERT_GE(started.size(), 1u);
+        if (count == 2) {
+            ASSERT_EQ(CPU_COUNT(&gl), 1);
+            cpu_set_t other;
+            CPU_XOR(&other, &usable, &gl);
+            int onTheOther = 0;
+            for (const cpu_set_t& cpus : started)
+                onTheOther += SameProcessors(cpus, other);
+            EXPECT_EQ(onTheOther, 1) << "the worker, alone on the other processor";
+            FreeGlProcessor();
+            EXPECT_TRUE(SameProcessors(ProcessorsOf(0), usable));
+            KeepGlProcessor();
+            EXPECT_TRUE(SameProcessors(ProcessorsOf(0), gl));
+            ExpectSameCalls(FrameCalls(6660, true), expected);
+        } else {
+            EXPECT_TRUE(SameProcessors(gl, usable));
+            for (const cpu_set_t& cpus : started)
+                EXPECT_TRUE(SameProcessors(cpus, usable));
+        }
+        StopFrameWorker();
+        EXPECT_TRUE(SameProcessors(ProcessorsOf(0), usable));
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     }
 }

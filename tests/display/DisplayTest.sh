@@ -185,21 +185,46 @@ if start_windowed LD_PRELOAD="$frozen"; then
 fi
 finish
 
-begin "one processor: the frame drawn on the GL thread alone is the same picture"
-pinned=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')")
-if start_windowed LD_PRELOAD="$frozen"; then
-  # On one processor under an emulator the help box can still be closing.
-  gone Information 10; settle 1
-  shot "$win" one-processor
-  check "the picture equals the one drawn with the frame worker" "$([ "$(differ filled one-processor)" = 0 ]; echo $?)" \
-    "($(differ filled one-processor) pixels differ)"
-  key w; settle; shot "$win" one-processor-lines
-  check "W still draws lines" "$([ "$(differ lines one-processor-lines)" = 0 ]; echo $?)"
-  key Escape; wait_exit 3
-  check "Escape ends it with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
-fi
-pinned=()
-finish
+# The first $1 processors this shell may use, as taskset's list.
+first_processors() {
+  taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+    awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | head -n "$1" | paste -sd,
+}
+for count in 1 2; do
+  if [ $count = 1 ]; then
+    begin "one processor: the frame drawn on the GL thread alone is the same picture"
+  else
+    begin "two processors, a thread kept on each: the same pictures as on all and on one, resized too"
+  fi
+  usable=$(first_processors $count)
+  if [ "$(echo "$usable" | tr ',' '\n' | wc -l)" != $count ]; then
+    echo "  skipped: this machine lets the program use fewer than $count processors"
+    finish; continue
+  fi
+  pinned=(taskset -c "$usable")
+  if start_windowed LD_PRELOAD="$frozen"; then
+    # On one processor under an emulator the help box can still be closing.
+    gone Information 10; settle 1
+    shot "$win" processors-$count
+    check "the picture equals the one drawn on all processors" "$([ "$(differ filled processors-$count)" = 0 ]; echo $?)" \
+      "($(differ filled processors-$count) pixels differ)"
+    key w; settle; shot "$win" processors-$count-lines
+    check "W still draws lines" "$([ "$(differ lines processors-$count-lines)" = 0 ]; echo $?)"
+    key w; DISPLAY=$display xdotool windowsize "$win" 800 600; settle 1
+    shot "$win" processors-$count-resized
+    if [ $count = 1 ]; then
+      check "a resize is followed" "$([ "$(lit processors-1-resized)" -gt 5000 ]; echo $?)"
+    else
+      check "after a resize, the picture equals the one drawn on one processor" \
+        "$([ "$(differ processors-1-resized processors-2-resized)" = 0 ]; echo $?)" \
+        "($(differ processors-1-resized processors-2-resized) pixels differ)"
+    fi
+    key Escape; wait_exit 3
+    check "Escape ends it with status 0" "$([ "$status" = 0 ]; echo $?)" "(status $status)"
+  fi
+  pinned=()
+  finish
+done
 
 begin "the focus comes back to the window after the boxes, five starts in a row"
 for run in 1 2 3 4 5; do
