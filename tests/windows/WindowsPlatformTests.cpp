@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+// Without its GDI part, whose wgl declarations would meet the binding's slots of those names.
+#define NOGDI
+#include <windows.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -57,4 +61,30 @@ TEST(WindowsFloatingPoint, MaskingTurnsTrapsIntoInfinities)
     EXPECT_EQ(five / zero, HUGE_VAL);
     volatile long double longFive = 5.0L;
     EXPECT_EQ(longFive / zero, HUGE_VALL);
+}
+
+// Kept on the last usable processor, the thread runs there and may run nowhere else; restored,
+// it may run on all of them again.
+TEST(WindowsProcessors, AThreadKeptOnOneRunsThereUntilRestored)
+{
+    ProcessorSet set;
+    ASSERT_TRUE(SaveThreadProcessors(set));
+    const int count = UsableProcessorCount();
+    ASSERT_GE(count, 1);
+    const DWORD_PTR all = static_cast<DWORD_PTR>(set.bits[0]);
+    EXPECT_EQ(__builtin_popcountll(all), count);
+    EXPECT_FALSE(KeepThreadOnProcessor(set, count)) << "there is no such processor";
+
+    ASSERT_TRUE(KeepThreadOnProcessor(set, count - 1));
+    EXPECT_EQ(ProcessorIndexNow(set), count - 1);
+    // The mask can only be read by replacing it: put it back at once.
+    const DWORD_PTR kept = SetThreadAffinityMask(GetCurrentThread(), all);
+    DWORD_PTR last = all;
+    while (last & (last - 1))
+        last &= last - 1;
+    EXPECT_EQ(kept, last);
+    SetThreadAffinityMask(GetCurrentThread(), kept);
+
+    RestoreThreadProcessors(set);
+    EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), all), all);
 }

@@ -63,10 +63,10 @@ gone() { # the visible window named exactly $1 goes within $2 seconds
 press() { xdotool windowfocus "$1" 2>/dev/null; sleep 0.3; xdotool key "${@:2}"; }
 lit() { convert "$1" -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h)]' info:; }
 
-echo "[wine] the binding and the floating-point masking"
+echo "[wine] the binding, the floating-point masking and the processors"
 wine "$build/tests/windows/WindowsPlatformTests.exe" >"$out/platform.txt" 2>&1 </dev/null
 tr -d '\r' <"$out/platform.txt" | grep -E '^filled|^\[  (PASSED|FAILED)' | sed 's/^/  /'
-check "all platform tests pass" "$(marker "$out/platform.txt" '^\[  PASSED  \] 3 tests\.'; echo $?)"
+check "all platform tests pass" "$(marker "$out/platform.txt" '^\[  PASSED  \] 4 tests\.'; echo $?)"
 
 echo "[wine] the message box"
 probe=$build/tests/windows/MessageBoxProbe.exe
