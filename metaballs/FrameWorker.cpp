@@ -175,11 +175,12 @@ bool StartFrameWorker()
 {
     if (HandOver)
         return true;
-    if (!FrameWorkerBuilt || UsableProcessorCount() < 2)
+    const int processors = UsableProcessorCount();
+    if (!FrameWorkerBuilt || processors < 2)
         return false;
     HandOver = new FrameHandOver;
     Quit.store(false);
-    KeepsProcessors = UsableProcessorCount() == 2 && SaveThreadProcessors(Processors);
+    KeepsProcessors = processors == 2 && SaveThreadProcessors(Processors);
     GlProcessor = KeepsProcessors ? ProcessorIndexNow(Processors) : 0;
     try {
         HandOver->thread = std::thread(RunFrameWorker, FramesStarted.load());

@@ -14,7 +14,7 @@ static const int EdgeCorners[12][2] = {
     { 6, 7 }, { 7, 4 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 },
 };
 
-// Called by PolygoniseCell for each cut edge. Exact comparisons: a corner on the level is the
+// Called by FindCrossings for each cut edge. Exact comparisons: a corner on the level is the
 // crossing point itself.
 Vec3f EdgeVertex(const LatticePoint& a, const LatticePoint& b)
 {
@@ -30,19 +30,27 @@ Vec3f EdgeVertex(const LatticePoint& a, const LatticePoint& b)
     return p;
 }
 
-// The colour's L, for the GL thread's corners and the frame worker's alike.
-static inline float VertexLength(const Vec3f& v)
+// A corner's colour: brightness grows with the distance from the centre of the scene, with a
+// tint of blue; GL clamps the components to 1. Formed once, for a corner sent straight to GL
+// and for one the frame worker records alike.
+struct VertexColour
 {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    float length, blue;
+};
+static inline VertexColour ColourOf(const Vec3f& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return { length, length + 0.1f };
+}
+static inline void SendColour(const VertexColour& colour)
+{
+    glColor3f(colour.length, colour.length, colour.blue);
 }
 
-// Called by PolygoniseCell before a corner: brightness grows with the distance from the centre
-// of the scene, with a tint of blue; GL clamps the components to 1.
+// Called by PolygoniseCutCell before a corner.
 void EmitVertexColour(const Vec3f& v)
 {
-    const float length = VertexLength(v);
-    const float blue = length + 0.1f;
-    glColor3f(length, length, blue);
+    SendColour(ColourOf(v));
 }
 
 // The set bits of each EdgeTable mask in ascending order: a loop over a cell's cut edges alone
@@ -78,7 +86,7 @@ static inline const int32_t* FindCrossings(const LatticeCell& cell, Vec3f crossi
     return TriTable[cubeIndex];
 }
 
-// Called by PolygoniseCell for a cell the surface cuts.
+// Called by PolygoniseCell and by the draw pass for a cell the surface cuts.
 void PolygoniseCutCell(const LatticeCell& cell)
 {
     Vec3f crossing[12];
@@ -94,11 +102,11 @@ void PolygoniseCutCell(const LatticeCell& cell)
     }
 }
 
-// One corner of a triangle as the frame worker leaves it for the GL thread: the colour's
-// components, L and L + 0.1 as EmitVertexColour forms them, and the crossing point.
+// One corner of a triangle as the frame worker leaves it for the GL thread: its colour and the
+// crossing point.
 struct CornerRecord
 {
-    float length, blue;
+    VertexColour colour;
     Vec3f pos;
 };
 struct TriangleRecord
@@ -117,8 +125,7 @@ static inline int32_t RecordCutCell(const LatticeCell& cell, int32_t written)
         TriangleRecord& triangle = TriangleRing[written++ & (RingTriangles - 1)];
         for (int c = 0; c < 3; c++) {
             const Vec3f& v = crossing[row[t + c]];
-            const float length = VertexLength(v);
-            triangle.corner[c] = { length, length + 0.1f, v };
+            triangle.corner[c] = { ColourOf(v), v };
         }
     }
     return written;
@@ -130,12 +137,12 @@ void SendTriangles(int32_t from, int32_t to)
     for (int32_t t = from; t < to; t++) {
         const TriangleRecord& triangle = TriangleRing[t & (RingTriangles - 1)];
         const CornerRecord* corner = triangle.corner;
-        glColor3f(corner[0].length, corner[0].length, corner[0].blue);
+        SendColour(corner[0].colour);
         glVertex3fv(&corner[0].pos.x);
-        glColor3f(corner[1].length, corner[1].length, corner[1].blue);
+        SendColour(corner[1].colour);
         glVertex3fv(&corner[1].pos.x);
         if (smooth)
-            glColor3f(corner[2].length, corner[2].length, corner[2].blue);
+            SendColour(corner[2].colour);
         glVertex3fv(&corner[2].pos.x);
     }
 }
@@ -197,7 +204,7 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 #endif
 }
 
-// One plane of cells in j, k order: straight to GL through PolygoniseCell, or into the ring.
+// One plane of cells in j, k order, each cut cell straight to GL or into the ring.
 // Each row is classified a row ahead of its drawing, so that what its cut cells read is on its
 // way while the row before it is drawn.
 template <bool IntoRing>
@@ -219,18 +226,19 @@ static inline int32_t PolygonisePlane(int i, int32_t written)
 #pragma GCC unroll 4
         for (int k = 0; k < n; k++) {
             const LatticeCell& cell = (&Cells[0][0][0])[row + k];
-            if constexpr (IntoRing) {
-                if (EdgeTable[CellCase(cell)] != 0)
-                    written = RecordCutCell(cell, written);
-            } else
-                PolygoniseCell(cell);
+            if (EdgeTable[CellCase(cell)] == 0)
+                continue;
+            if constexpr (IntoRing)
+                written = RecordCutCell(cell, written);
+            else
+                PolygoniseCutCell(cell);
         }
     }
     return written;
 }
 
 // Called by DrawFrame inside its glBegin(GL_TRIANGLES) bracket where no worker computes the
-// frame: every cell of the lattice through PolygoniseCell, in i, j, k order.
+// frame: every cut cell of the lattice through PolygoniseCutCell, in i, j, k order.
 void DrawCells()
 {
     for (int i = 0; i < LatticeSize; i++)

@@ -21,13 +21,7 @@ static std::vector<GlCall> FrameCalls(double t, bool worker)
 {
     AnimateBalls(t);
     ClearRecordedCalls();
-    if (worker) {
-        StartFrameWork();
-        SendFrameTriangles();
-    } else {
-        EvaluateField();
-        DrawCells();
-    }
+    ComputeAndSendFrame(worker);
     return RecordedCalls();
 }
 

@@ -1,5 +1,8 @@
 #include "GlRecord.h"
 
+#include "FrameWorker.h"
+#include "metaballs.h"
+
 #include "OpenGL12/OpenGL12.h"
 
 #include <dlfcn.h>
@@ -48,4 +51,15 @@ void ClearRecordedCalls()
     auto clear = reinterpret_cast<ClearRecordedGlCallsProc>(RecorderSymbol("ClearRecordedGlCalls"));
     if (clear)
         clear();
+}
+
+void ComputeAndSendFrame(bool withWorker)
+{
+    if (withWorker) {
+        StartFrameWork();
+        SendFrameTriangles();
+    } else {
+        EvaluateField();
+        DrawCells();
+    }
 }

@@ -10,3 +10,7 @@ void OpenRecordingGl();
 std::vector<GlCall> RecordedCalls();
 std::vector<std::string> CallNames();
 void ClearRecordedCalls();
+
+// The field step and the draw pass of one frame, recorded like any GL calls: on this thread
+// alone, or with the frame worker (started by the caller) computing while this thread sends.
+void ComputeAndSendFrame(bool withWorker);

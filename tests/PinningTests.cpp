@@ -66,19 +66,6 @@ static void ExpectPlainField(int n)
                     << "point " << i << ", " << j << ", " << k;
 }
 
-// The field step and the draw pass of one frame, on this thread alone or with the worker
-// computing while this thread sends.
-static void ComputeAndSendFrame(bool pipelined)
-{
-    if (pipelined) {
-        StartFrameWork();
-        SendFrameTriangles();
-    } else {
-        EvaluateField();
-        DrawCells();
-    }
-}
-
 class Pinning : public testing::TestWithParam<bool>
 {
 protected:

@@ -223,8 +223,7 @@ TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
         // Between the bracket: exactly the draw pass of the cells, whose order the pinning test holds.
         ClearRecordedCalls();
         AnimateBalls(9000);
-        EvaluateField();
-        DrawCells();
+        ComputeAndSendFrame(false);
         const std::vector<GlCall> cells = RecordedCalls();
         ASSERT_EQ(frame.size(), cells.size() + 7);
         ASSERT_GT(cells.size(), 0u);
