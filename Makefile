@@ -84,16 +84,14 @@ test: deps-test
 	cmake --build $(BUILD)-scalar -j $(JOBS)
 	cmake -S . -B $(BUILD)-tsan -DMETABALLS_WERROR=ON -DMETABALLS_TSAN=ON
 	cmake --build $(BUILD)-tsan -j $(JOBS)
-	cmake -S . -B $(BUILD)-single -DMETABALLS_WERROR=ON -DMETABALLS_SINGLE_THREAD=ON
-	cmake --build $(BUILD)-single -j $(JOBS)
 	ctest --test-dir $(BUILD)-test --output-on-failure -j 4
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -LE display -j 4
 	@# The frame worker and the GL thread, under ThreadSanitizer.
 	ctest --test-dir $(BUILD)-tsan --output-on-failure -LE display -j 4
 	@# The portable code path, which other processors run.
 	ctest --test-dir $(BUILD)-scalar --output-on-failure -LE display -j 4
-	@# The build without the frame worker, every frame on the GL thread.
-	ctest --test-dir $(BUILD)-single --output-on-failure -LE display -j 4
+	@# On one processor every frame runs on the GL thread alone, and the worker's tests skip.
+	taskset -c 0 ctest --test-dir $(BUILD)-test --output-on-failure -LE display
 
 bench: deps-bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DMETABALLS_TESTS=OFF -DMETABALLS_BENCH=ON
@@ -103,7 +101,7 @@ bench: deps-bench
 	bench/RunBenchmarks.sh $(BUILD)-bench/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 windows: deps-windows
-	tools/BuildSdlForWindows.sh $(CURDIR)/$(WINDOWS_BUILD)/sdl
+	tools/cross/BuildSdlForWindows.sh $(CURDIR)/$(WINDOWS_BUILD)/sdl
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DMETABALLS_SDL_PREFIX=$(CURDIR)/$(WINDOWS_BUILD)/sdl -DMETABALLS_WERROR=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
@@ -118,7 +116,7 @@ test-windows: deps-wine windows-zip
 	tests/windows/WindowsTest.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/metaballs-*-windows-x86_64.zip
 
 arm64: deps-arm64
-	tools/FetchArm64Sysroot.sh $(CURDIR)/$(ARM64_BUILD)/sysroot
+	tools/cross/FetchArm64Sysroot.sh $(CURDIR)/$(ARM64_BUILD)/sysroot
 	@# GoogleTest for arm64 from Debian's own source of it, once.
 	[ -f $(ARM64_BUILD)/gtest/lib/libgtest.a ] || { \
 	  cmake -S /usr/src/googletest -B $(ARM64_BUILD)/gtest-build $(ARM64_CMAKE) -DCMAKE_BUILD_TYPE=Release \

@@ -19,9 +19,7 @@ static char BindingError[1024];
 static char GlLibraryName[512];
 static char GluLibraryName[512];
 
-// Every slot is a function pointer of its own type; the rows see them all as GlProc, which
-// has the same size and representation on every platform the program builds for.
-#define ENTRY_ROW(ret, slot, name, params) { name, reinterpret_cast<GlProc*>(&slot) },
+#define ENTRY_ROW(ret, slot, name, params) { name, [] { return slot != nullptr; } },
 static const GlEntry Gl11Entries[] = { GL11_ENTRIES(ENTRY_ROW) };
 static const GlEntry WglEntries[] = { WGL_ENTRIES(ENTRY_ROW) };
 static const GlEntry Gl12Entries[] = { GL12_ENTRIES(ENTRY_ROW) };
@@ -46,21 +44,57 @@ int GlGroupEntries(GlGroup group, const GlEntry** entries)
     return Groups[group].count;
 }
 
-static void ResolveGroup(GlGroup group, LibraryHandle library)
+// Each slot from its own name, cast to its own type.
+#define RESOLVE_SLOT(ret, slot, name, params) \
+    slot = reinterpret_cast<ret (APIENTRY *) params>(FindEntryPoint(library, name));
+#define RESOLVE_UNTYPED_SLOT(ret, slot, name, params) slot = FindEntryPoint(library, name);
+static void ResolveGlEntries(LibraryHandle library)
 {
-    for (int e = 0; e < Groups[group].count; e++)
-        *Groups[group].rows[e].slot = FindEntryPoint(library, Groups[group].rows[e].name);
+    GL11_ENTRIES(RESOLVE_SLOT)
+    WGL_ENTRIES(RESOLVE_UNTYPED_SLOT)
+    GL12_ENTRIES(RESOLVE_SLOT)
+}
+
+static void ResolveGluEntries(LibraryHandle library)
+{
+    GLU_ENTRIES(RESOLVE_SLOT)
+}
+#undef RESOLVE_SLOT
+#undef RESOLVE_UNTYPED_SLOT
+
+static void EmptySlots()
+{
+#define EMPTY_SLOT(ret, slot, name, params) slot = nullptr;
+    GL11_ENTRIES(EMPTY_SLOT)
+    WGL_ENTRIES(EMPTY_SLOT)
+    GL12_ENTRIES(EMPTY_SLOT)
+    GLU_ENTRIES(EMPTY_SLOT)
+#undef EMPTY_SLOT
 }
 
 static void ResolveEntries()
 {
-    if (GlLibrary) {
-        ResolveGroup(Gl11Group, GlLibrary);
-        ResolveGroup(WglGroup, GlLibrary);
-        ResolveGroup(Gl12Group, GlLibrary);
-    }
+    if (GlLibrary)
+        ResolveGlEntries(GlLibrary);
     if (GluLibrary)
-        ResolveGroup(GluGroup, GluLibrary);
+        ResolveGluEntries(GluLibrary);
+}
+
+const char* MissingCalledEntry(bool* fromGlu)
+{
+#define CHECK_CALLED(slot, glu) \
+    if (!slot) {                \
+        *fromGlu = glu;         \
+        return #slot;           \
+    }
+#define CHECK_CALLED_GL(slot) CHECK_CALLED(slot, false)
+#define CHECK_CALLED_GLU(slot) CHECK_CALLED(slot, true)
+    CALLED_GL_ENTRIES(CHECK_CALLED_GL)
+    CALLED_GLU_ENTRIES(CHECK_CALLED_GLU)
+#undef CHECK_CALLED_GLU
+#undef CHECK_CALLED_GL
+#undef CHECK_CALLED
+    return nullptr;
 }
 
 static void NoteLoadFailure(const char* kind, const char* fileName)
@@ -112,9 +146,7 @@ void GlBindingClose()
         CloseSharedLibrary(GluLibrary);
         GluLibrary = nullptr;
     }
-    for (const GroupRows& group : Groups)
-        for (int e = 0; e < group.count; e++)
-            *group.rows[e].slot = nullptr;
+    EmptySlots();
 }
 
 const char* GlBindingError()

@@ -28,11 +28,21 @@ const char* GlBindingError();
 // The file a group's slots were last resolved from.
 const char* GlBindingLibraryName(bool glu);
 
+// The entries the program itself calls, all of OpenGL 1.1 or GLU; a library that lacks one
+// cannot run it.
+#define CALLED_GL_ENTRIES(X) \
+    X(glBegin) X(glClear) X(glClearColor) X(glClearDepth) X(glColor3f) X(glDepthFunc) X(glDisable) \
+    X(glEnable) X(glEnd) X(glHint) X(glLoadIdentity) X(glMatrixMode) X(glPolygonMode) X(glRotatef) \
+    X(glShadeModel) X(glTranslatef) X(glVertex3fv) X(glViewport)
+#define CALLED_GLU_ENTRIES(X) X(gluPerspective)
+// The first of those that the last open left empty, or nullptr; *fromGlu tells whose it is.
+const char* MissingCalledEntry(bool* fromGlu);
+
 // One row per slot, in resolving order, so that callers can check groups without naming them.
 struct GlEntry
 {
     const char* name;
-    GlProc* slot;
+    bool (*filled)();
 };
 enum GlGroup { Gl11Group, WglGroup, Gl12Group, GluGroup, GlGroupCount };
 int GlGroupEntries(GlGroup group, const GlEntry** entries);

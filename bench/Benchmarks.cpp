@@ -2,6 +2,7 @@
 // the divisions the field cannot avoid, and the GL calls a frame cannot avoid.
 #include "AppShell.h"
 #include "FrameWorker.h"
+#include "Planes.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
@@ -154,13 +155,8 @@ static void FieldAndDrawPass(benchmark::State& state)
     uint32_t t = 0;
     for (auto _ : state) {
         AnimateBalls(t);
-        if (setUp.worker) {
-            StartFrameWork();
-            SendFrameTriangles();
-        } else {
-            EvaluateField();
-            DrawCells();
-        }
+        StartFrameSurface();
+        SendFrameSurface();
         t = NextTime(t);
     }
 }

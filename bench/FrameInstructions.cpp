@@ -22,20 +22,20 @@ __attribute__((noinline)) void CountedFrames(int frames)
 {
     for (int frame = 0; frame < frames; frame++) {
         AnimateBalls(frame * 37.0);
-        EvaluateField();
-        DrawCells();
+        StartFrameSurface();
+        SendFrameSurface();
     }
 }
 
 __attribute__((noinline)) void CountedHandOver(int frame)
 {
     AnimateBalls(frame * 37.0);
-    StartFrameWork();
+    StartFrameSurface();
 }
 
 __attribute__((noinline)) void CountedSends()
 {
-    SendFrameTriangles();
+    SendFrameSurface();
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,5 @@
 # Cross-building for 64-bit ARM Linux with Debian's aarch64 toolchain, against the arm64
-# libraries that tools/FetchArm64Sysroot.sh unpacks into METABALLS_ARM64_SYSROOT; programs run
+# libraries that tools/cross/FetchArm64Sysroot.sh unpacks into METABALLS_ARM64_SYSROOT; programs run
 # under qemu-aarch64 with that sysroot as their root for libraries.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

@@ -21,38 +21,19 @@ const char* const HelpText =
     "Minus sign - // decrease grid size / resolution\r\n"
     "Plus sign - // increase grid size / resolution";
 
-// Every entry the program calls; a library that lacks one cannot run it.
-struct RequiredEntry
-{
-    const char* name;
-    GlProc* slot;
-    bool fromGlu;
-};
-#define REQUIRED(slot) { #slot, reinterpret_cast<GlProc*>(&slot), false }
-static const RequiredEntry RequiredEntries[] = {
-    REQUIRED(glBegin), REQUIRED(glClear), REQUIRED(glClearColor), REQUIRED(glClearDepth),
-    REQUIRED(glColor3f), REQUIRED(glDepthFunc), REQUIRED(glDisable), REQUIRED(glEnable),
-    REQUIRED(glEnd), REQUIRED(glHint), REQUIRED(glLoadIdentity), REQUIRED(glMatrixMode),
-    REQUIRED(glPolygonMode), REQUIRED(glRotatef), REQUIRED(glShadeModel), REQUIRED(glTranslatef),
-    REQUIRED(glVertex3fv), REQUIRED(glViewport),
-    { "gluPerspective", reinterpret_cast<GlProc*>(&gluPerspective), true },
-};
-#undef REQUIRED
-
-// Fills text with why GL cannot be used, or returns false when every entry is there.
+// Fills text with why GL cannot be used, or returns false when every entry it calls is there.
 static bool GlUnusable(char* text, size_t size)
 {
     if (!GlBindingOpen()) {
         std::snprintf(text, size, "%s", GlBindingError());
         return true;
     }
-    for (const RequiredEntry& entry : RequiredEntries)
-        if (!*entry.slot) {
-            std::snprintf(text, size, "The %s library \"%s\" has no entry point %s",
-                          entry.fromGlu ? "GLU" : "GL",
-                          GlBindingLibraryName(entry.fromGlu), entry.name);
-            return true;
-        }
+    bool fromGlu = false;
+    if (const char* missing = MissingCalledEntry(&fromGlu)) {
+        std::snprintf(text, size, "The %s library \"%s\" has no entry point %s", fromGlu ? "GLU" : "GL",
+                      GlBindingLibraryName(fromGlu), missing);
+        return true;
+    }
     return false;
 }
 
@@ -138,13 +119,13 @@ bool HandleEvents()
         case SDL_VIDEORESIZE: {
             const int width = event.resize.w;
             const int height = event.resize.h == 0 ? 1 : event.resize.h;
-            FreeGlProcessor();
+            FreeGlThreadProcessor();
             // Without a surface there is nothing left to draw on: say so and stop.
             if (!SDL_SetVideoMode(width, height, 0, VideoFlags)) {
                 ShowSdlError("Unable to create OpenGL screen");
                 return true;
             }
-            KeepGlProcessor();
+            KeepGlThreadProcessor();
             SetupView(width, height);
             break;
         }
@@ -192,25 +173,16 @@ static void ClearAndPlaceCamera()
     glRotatef(CameraAngle(ElapsedMs, 20), 1, 0, 0);
 }
 
+// The field starts (on the frame worker, where one runs) before this thread clears and places
+// the camera; no GL call depends on it, so the calls are those of the plain order.
 void DrawFrame()
 {
-    if (FrameWorkerRunning()) {
-        // The worker starts on the field while this thread clears and places the camera, then
-        // sends each plane of cells as the worker finishes it: the same calls in the same order.
-        AnimateBalls(ElapsedMs);
-        StartFrameWork();
-        ClearAndPlaceCamera();
-        glBegin(GL_TRIANGLES);
-        SendFrameTriangles();
-        glEnd();
-    } else {
-        ClearAndPlaceCamera();
-        AnimateBalls(ElapsedMs);
-        EvaluateField();
-        glBegin(GL_TRIANGLES);
-        DrawCells();
-        glEnd();
-    }
+    AnimateBalls(ElapsedMs);
+    StartFrameSurface();
+    ClearAndPlaceCamera();
+    glBegin(GL_TRIANGLES);
+    SendFrameSurface();
+    glEnd();
     SDL_GL_SwapBuffers();
 }
 

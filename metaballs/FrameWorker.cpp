@@ -1,5 +1,7 @@
 #include "FrameWorker.h"
 
+#include "Planes.h"
+#include "Processors.h"
 #include "metaballs.h"
 
 #include "OpenGL12/Platform.h"
@@ -52,7 +54,11 @@ static const int WorkerLane = 1;
 // kept. Set by StartFrameWorker before the worker starts, read by both.
 static bool KeepsProcessors;
 static ProcessorSet Processors;
-static int GlProcessor;
+static int GlThreadProcessor;
+
+// The triangles of the frame, written by the worker a row of cells at a time and sent by the GL
+// thread; Progress and TrianglesSent say which are which.
+static TriangleRecord TriangleRing[RingTriangles];
 
 // The worker's own: its last look at TrianglesSent in this frame.
 alignas(CacheLine) static int32_t SentSeen;
@@ -112,8 +118,8 @@ static bool RingHasRoom(int32_t written, int32_t room)
     return written + room - SentSeen <= RingTriangles;
 }
 
-// Called by RecordCellPlane before each row of cells.
-void MakeRingRoom(int32_t written, int32_t room)
+// Called by ComputeFrame before each row of cells.
+static void MakeRingRoom(int32_t written, int32_t room)
 {
     if (RingHasRoom(written, room))
         return;
@@ -141,7 +147,11 @@ static void ComputeFrame(uint32_t frame)
             while (PlaneDone[p].load(std::memory_order_acquire) != frame)
                 if (!EvaluateNextPlane(frame, WorkerLane))
                     CpuRelax();
-        written = RecordCellPlane(i, written);
+        BeginCellPlane(i);
+        for (int j = 0; j < n; j++) {
+            MakeRingRoom(written, RowTriangles(n));
+            written = RecordCellRow(i, j, TriangleRing, written);
+        }
         Progress.store(static_cast<uint32_t>(written) * 2 + (i == n - 1 ? 1 : 0));
         Wake(GlAsleep, HandOver->glWake);
     }
@@ -155,7 +165,7 @@ static void RunFrameWorker(uint32_t frames)
     // worker's results are the single-thread frame's to the bit, and no division traps.
     MaskFloatingPointExceptions();
     if (KeepsProcessors)
-        KeepThreadOnProcessor(Processors, 1 - GlProcessor);
+        KeepThreadOnProcessor(Processors, 1 - GlThreadProcessor);
     for (;;) {
         SleepUntil(WorkerAsleep, HandOver->workerWake, [&] { return Quit.load() || FramesStarted.load() != frames; });
         if (Quit.load())
@@ -165,23 +175,17 @@ static void RunFrameWorker(uint32_t frames)
     }
 }
 
-#ifdef METABALLS_SINGLE_THREAD
-const bool FrameWorkerBuilt = false;
-#else
-const bool FrameWorkerBuilt = true;
-#endif
-
 bool StartFrameWorker()
 {
     if (HandOver)
         return true;
     const int processors = UsableProcessorCount();
-    if (!FrameWorkerBuilt || processors < 2)
+    if (processors < 2)
         return false;
     HandOver = new FrameHandOver;
     Quit.store(false);
     KeepsProcessors = processors == 2 && SaveThreadProcessors(Processors);
-    GlProcessor = KeepsProcessors ? ProcessorIndexNow(Processors) : 0;
+    GlThreadProcessor = KeepsProcessors ? ProcessorIndexNow(Processors) : 0;
     try {
         HandOver->thread = std::thread(RunFrameWorker, FramesStarted.load());
     } catch (const std::system_error&) {
@@ -191,7 +195,7 @@ bool StartFrameWorker()
         KeepsProcessors = false;
         return false;
     }
-    KeepGlProcessor();
+    KeepGlThreadProcessor();
     return true;
 }
 
@@ -207,20 +211,20 @@ void StopFrameWorker()
     HandOver->thread.join();
     delete HandOver;
     HandOver = nullptr;
-    FreeGlProcessor();
+    FreeGlThreadProcessor();
     KeepsProcessors = false;
 }
 
-void FreeGlProcessor()
+void FreeGlThreadProcessor()
 {
     if (KeepsProcessors)
         RestoreThreadProcessors(Processors);
 }
 
-void KeepGlProcessor()
+void KeepGlThreadProcessor()
 {
     if (KeepsProcessors)
-        KeepThreadOnProcessor(Processors, GlProcessor);
+        KeepThreadOnProcessor(Processors, GlThreadProcessor);
 }
 
 bool FrameWorkerRunning()
@@ -228,7 +232,8 @@ bool FrameWorkerRunning()
     return HandOver != nullptr;
 }
 
-void StartFrameWork()
+// Called by StartFrameSurface: the worker starts on the frame.
+static void StartFrameWork()
 {
     BeginField();
     // The worker wrote nothing since it finished the last frame, which SendFrameTriangles saw.
@@ -255,7 +260,8 @@ static uint32_t WaitForProgress(uint32_t seen)
     return progress;
 }
 
-void SendFrameTriangles()
+// Called by SendFrameSurface: every triangle of the frame, as the worker finishes them.
+static void SendFrameTriangles()
 {
     const uint32_t frame = FramesStarted.load(std::memory_order_relaxed);
     int32_t sent = 0;
@@ -268,11 +274,27 @@ void SendFrameTriangles()
             progress = WaitForProgress(seen);
         }
         const int32_t ready = static_cast<int32_t>(progress >> 1);
-        SendTriangles(sent, ready);
+        SendTriangles(TriangleRing, sent, ready);
         sent = ready;
         if (progress & 1)
             return;
         TrianglesSent.store(sent);
         Wake(WorkerAsleep, HandOver->workerWake);
     }
+}
+
+void StartFrameSurface()
+{
+    if (HandOver)
+        StartFrameWork();
+    else
+        EvaluateField();
+}
+
+void SendFrameSurface()
+{
+    if (HandOver)
+        SendFrameTriangles();
+    else
+        DrawCells();
 }

@@ -1,6 +1,5 @@
 // The message box on Windows: the system's own, with no owner window and no icon.
 #include "MessageBox.h"
-#include "WindowIcon.h"
 
 #include <windows.h>
 
@@ -12,9 +11,4 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     }
     // Yes is the first button and the default; only an explicit No counts as No.
     return MessageBoxA(nullptr, text, title, MB_YESNO | MB_DEFBUTTON1) == IDNO ? AnswerNo : AnswerYes;
-}
-
-// The window keeps the icon SDL's Windows driver gives it.
-void SetWindowIcon()
-{
 }

@@ -1,21 +1,16 @@
-// The desktop on X11: the application icon on SDL's window, and the message box, a small dialog
-// window on a display connection of its own, so that it works before SDL has a window and after.
-// Text through Xft, or the core font "fixed" where Xft finds no font. Without any display, or
-// when the box cannot be shown, it writes to standard error and takes the default.
+// The message box on X11: a small dialog window on a display connection of its own, so that it
+// works before SDL has a window and after. Text through Xft, or the core font "fixed" where Xft
+// finds no font. Without any display, or when the box cannot be shown, it writes to standard
+// error and takes the default.
+#include "DesktopX11.h"
 #include "MessageBox.h"
-#include "WindowIcon.h"
+#include "MessageBoxLayout.h"
 
-#include "sdl/sdl.h"
-
-#include <SDL/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xinerama.h>
-#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xrender.h>
-#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,17 +28,6 @@ struct Button
     int x, y, width, height;
 };
 
-// Every measure follows the font's line height, so the box scales with the screen's dpi.
-struct Measures
-{
-    int margin, lineGap, buttonGap, buttonHeight, buttonWidth, minWidth, line, focusLine;
-};
-
-struct Area
-{
-    int x, y, width, height;
-};
-
 struct Dialog
 {
     Display* display;
@@ -55,7 +39,7 @@ struct Dialog
     XftColor xftText;
     XFontStruct* coreFont;
     int ascent, lineHeight;
-    Measures measures;
+    BoxMeasures measures;
     unsigned long background, face, border, focusBorder, textPixel;
     std::vector<std::string> lines;
     Button buttons[2];
@@ -77,20 +61,6 @@ XErrorHandler PreviousErrorHandler;
 int IgnoreBoxError(Display* display, XErrorEvent* error)
 {
     return display == BoxDisplay ? 0 : PreviousErrorHandler(display, error);
-}
-
-std::vector<std::string> SplitLines(const char* text)
-{
-    std::vector<std::string> lines(1);
-    for (const char* c = text; *c; c++) {
-        if (c[0] == '\r' && c[1] == '\n')
-            continue;
-        if (*c == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += *c;
-    }
-    return lines;
 }
 
 // Where no box can be shown, the user still learns what it said.
@@ -151,49 +121,29 @@ bool OpenFont(Dialog& d)
     return true;
 }
 
-// In sixteenths of the line height: at 96 dpi, with a line of 16 pixels, margins of 16, buttons
-// of 88 x 28, a box at least 240 wide. A label wider than the smallest button widens them all.
-Measures Measure(const Dialog& d)
-{
-    const int unit = d.lineHeight;
-    Measures m;
-    m.margin = unit;
-    m.lineGap = unit * 4 / 16;
-    m.buttonGap = unit * 12 / 16;
-    m.buttonHeight = unit * 28 / 16;
-    m.buttonWidth = unit * 88 / 16;
-    m.minWidth = unit * 240 / 16;
-    m.line = std::max(1, unit / 16);
-    m.focusLine = std::max(2, unit * 2 / 16);
-    for (int b = 0; b < d.buttonCount; b++)
-        m.buttonWidth = std::max(m.buttonWidth, TextWidth(d, d.buttons[b].label) + 2 * m.margin);
-    return m;
-}
-
 void Layout(Dialog& d)
 {
-    d.measures = Measure(d);
-    const Measures& m = d.measures;
-    int textWidth = 0;
+    int labelWidths[2];
+    for (int b = 0; b < d.buttonCount; b++)
+        labelWidths[b] = TextWidth(d, d.buttons[b].label);
+    std::vector<int> lineWidths;
     for (const std::string& line : d.lines)
-        textWidth = std::max(textWidth, TextWidth(d, line));
-    const int buttonsWidth = d.buttonCount * m.buttonWidth + (d.buttonCount - 1) * m.buttonGap;
-    d.width = std::max(std::max(textWidth, buttonsWidth) + 2 * m.margin, m.minWidth);
-    const int textHeight = static_cast<int>(d.lines.size()) * (d.lineHeight + m.lineGap) - m.lineGap;
-    d.height = m.margin + textHeight + m.margin + m.buttonHeight + m.margin;
-    int x = (d.width - buttonsWidth) / 2;
+        lineWidths.push_back(TextWidth(d, line));
+    const BoxLayout layout = LayOutBox(d.lineHeight, lineWidths, labelWidths, d.buttonCount);
+    d.measures = layout.measures;
+    d.width = layout.width;
+    d.height = layout.height;
     for (int b = 0; b < d.buttonCount; b++) {
-        d.buttons[b].x = x;
-        d.buttons[b].y = d.height - m.margin - m.buttonHeight;
-        d.buttons[b].width = m.buttonWidth;
-        d.buttons[b].height = m.buttonHeight;
-        x += m.buttonWidth + m.buttonGap;
+        d.buttons[b].x = layout.buttons[b].x;
+        d.buttons[b].y = layout.buttons[b].y;
+        d.buttons[b].width = layout.buttons[b].width;
+        d.buttons[b].height = layout.buttons[b].height;
     }
 }
 
 void Draw(Dialog& d)
 {
-    const Measures& m = d.measures;
+    const BoxMeasures& m = d.measures;
     XSetForeground(d.display, d.gc, d.background);
     XFillRectangle(d.display, d.window, d.gc, 0, 0, d.width, d.height);
     int baseline = m.margin + d.ascent;
@@ -218,97 +168,6 @@ void Draw(Dialog& d)
     XFlush(d.display);
 }
 
-// The monitor a box belongs on: RandR's primary monitor, else Xinerama's first screen, else the
-// whole screen. A box centred on the whole screen would straddle two monitors.
-Area PrimaryMonitor(Display* display, int screen)
-{
-    Area area = { 0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen) };
-    int eventBase, errorBase, major = 0, minor = 0;
-    if (XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
-        (major > 1 || (major == 1 && minor >= 5))) {
-        int count = 0;
-        XRRMonitorInfo* monitors = XRRGetMonitors(display, RootWindow(display, screen), True, &count);
-        if (monitors && count > 0) {
-            const XRRMonitorInfo* chosen = &monitors[0];
-            for (int m = 0; m < count; m++)
-                if (monitors[m].primary)
-                    chosen = &monitors[m];
-            area = { chosen->x, chosen->y, chosen->width, chosen->height };
-            XRRFreeMonitors(monitors);
-            return area;
-        }
-        if (monitors)
-            XRRFreeMonitors(monitors);
-    }
-    if (XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display)) {
-        int count = 0;
-        XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
-        if (screens && count > 0)
-            area = { screens[0].x_org, screens[0].y_org, screens[0].width, screens[0].height };
-        if (screens)
-            XFree(screens);
-    }
-    return area;
-}
-
-Window WindowProperty(Display* display, Window window, Atom property)
-{
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    Window value = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && type == XA_WINDOW && format == 32 && count == 1)
-        value = *reinterpret_cast<Window*>(data);
-    if (data)
-        XFree(data);
-    return value;
-}
-
-// An EWMH window manager names a window of its own on the root, and the window names itself.
-bool WindowManagerRunning(Display* display, int screen)
-{
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const Window wm = WindowProperty(display, RootWindow(display, screen), check);
-    return wm != None && WindowProperty(display, wm, check) == wm;
-}
-
-bool Viewable(Display* display, Window window)
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-}
-
-// The server's time now, from the notification of an empty property change on the box.
-Time ServerTime(Display* display, Window window)
-{
-    const Atom atom = XInternAtom(display, "METABALLS_TIMESTAMP", False);
-    XChangeProperty(display, window, atom, XA_WINDOW, 32, PropModeAppend, nullptr, 0);
-    XEvent event;
-    do
-        XWindowEvent(display, window, PropertyChangeMask, &event);
-    while (event.xproperty.atom != atom);
-    XDeleteProperty(display, window, atom);
-    return event.xproperty.time;
-}
-
-// The window manager is asked to focus a window, as the user's own act at that time.
-void RequestActiveWindow(Display* display, int screen, Window window, Time time)
-{
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;  // from an application
-    event.xclient.data.l[1] = static_cast<long>(time);
-    event.xclient.data.l[2] = None;
-    XSendEvent(display, RootWindow(display, screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-}
-
 // Called on the box's MapNotify and on its Expose, which comes once it is viewable even where a
 // window manager maps its frame later. A window that is not viewable cannot take the focus, and
 // one that a window manager runs is not ours to focus: it is asked for. No window manager focuses
@@ -331,67 +190,6 @@ void TakeFocus(Dialog& d)
     }
 }
 
-// The client window that holds the focus (the one a window manager marks with WM_STATE), or
-// None when the focus is on no client.
-Window FocusedClient(Display* display)
-{
-    Window focus = None;
-    int revert;
-    XGetInputFocus(display, &focus, &revert);
-    const Atom wmState = XInternAtom(display, "WM_STATE", False);
-    for (Window window = focus; window != None && window != PointerRoot;) {
-        Atom type = None;
-        int format;
-        unsigned long count, after;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data);
-        if (data)
-            XFree(data);
-        if (type != None)
-            return window;
-        Window root, parent, *children = nullptr;
-        unsigned int childCount;
-        if (!XQueryTree(display, window, &root, &parent, &children, &childCount))
-            return None;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            return focus;  // with no window manager, the top-level window itself
-        window = parent;
-    }
-    return None;
-}
-
-// SDL's window, whose keys the user expects once the box is gone, if SDL has one.
-bool SdlWindowInfo(SDL_SysWMinfo* info)
-{
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface())
-        return false;
-    SDL_VERSION(&info->version);
-    return SDL_GetWMInfo(info) == 1 && info->subsystem == SDL_SYSWM_X11 && info->info.x11.display;
-}
-
-// The window a window manager manages and SDL reads the keyboard from.
-Window SdlManagedWindow(const SDL_SysWMinfo& info)
-{
-    return info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
-}
-
-bool SdlHoldsFullScreen()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface() && (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
-}
-
-// After the box: the window that had the focus before it, SDL's window where there is one.
-Window FocusToGiveBack(Display* display)
-{
-    SDL_SysWMinfo info;
-    if (SdlWindowInfo(&info))
-        return SdlManagedWindow(info);
-    return FocusedClient(display);
-}
-
 void GiveFocusBack(Dialog& d, Window window)
 {
     if (window == None)
@@ -400,24 +198,6 @@ void GiveFocusBack(Dialog& d, Window window)
         RequestActiveWindow(d.display, d.screen, window, d.userTime);
     else if (Viewable(d.display, window))
         XSetInputFocus(d.display, window, RevertToParent, CurrentTime);
-}
-
-// The class SDL gives its window: the executable's name, for both name and class.
-std::string ExecutableName()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return "metaballs";
-    path[length] = '\0';
-    const char* slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
-
-void SetCardinal(Display* display, Window window, const char* name, long value)
-{
-    XChangeProperty(display, window, XInternAtom(display, name, False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&value), 1);
 }
 
 void SetProperties(Dialog& d, const char* title)
@@ -499,28 +279,29 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
             if (event.xdestroywindow.window == d.window)
                 return false;
             break;
-        case KeyPress: {
+        case KeyPress:
             d.userTime = event.xkey.time;
-            const KeySym key = XLookupKeysym(&event.xkey, 0);
-            if (key == XK_Return || key == XK_KP_Enter || key == XK_space) {
+            switch (EffectOfKey(XLookupKeysym(&event.xkey, 0), yesNo)) {
+            case KeyChoosesFocused:
                 *answer = d.buttons[d.focused].answer;
                 return true;
-            }
-            if (yesNo && (key == XK_y || key == XK_n)) {
-                *answer = key == XK_y ? AnswerYes : AnswerNo;
+            case KeyAnswersYes:
+                *answer = AnswerYes;
                 return true;
-            }
-            if (!yesNo && key == XK_Escape) {
+            case KeyAnswersNo:
+                *answer = AnswerNo;
+                return true;
+            case KeyAnswersOk:
                 *answer = AnswerOk;
                 return true;
-            }
-            if (key == XK_Tab || key == XK_ISO_Left_Tab || key == XK_Left || key == XK_Right ||
-                key == XK_Up || key == XK_Down) {
+            case KeyMovesFocus:
                 d.focused = (d.focused + 1) % d.buttonCount;
                 Draw(d);
+                break;
+            case KeyDoesNothing:
+                break;
             }
             break;
-        }
         case ButtonPress:
             d.userTime = event.xbutton.time;
             if (event.xbutton.button == Button1) {
@@ -557,61 +338,6 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
             break;
         }
     }
-}
-
-// While SDL holds a full-screen surface it grabs the keyboard or the pointer, and a box on its
-// own connection would get neither: let go for the box and take again what SDL held.
-struct SdlGrab
-{
-    bool keyboard, pointer;
-    SDL_SysWMinfo info;
-};
-
-// Whether another client holds the keyboard or pointer, seen from the box's own connection.
-void ProbeGrabs(Display* display, bool* keyboard, bool* pointer)
-{
-    const Window root = DefaultRootWindow(display);
-    *keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == AlreadyGrabbed;
-    *pointer = XGrabPointer(display, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
-               AlreadyGrabbed;
-    XUngrabKeyboard(display, CurrentTime);
-    XUngrabPointer(display, CurrentTime);
-    XSync(display, False);
-}
-
-SdlGrab ReleaseSdlGrab(Display* display)
-{
-    SdlGrab grab = {};
-    if (!SdlWindowInfo(&grab.info))
-        return grab;
-    ProbeGrabs(display, &grab.keyboard, &grab.pointer);
-    if (!grab.keyboard && !grab.pointer)
-        return grab;
-    const auto& x11 = grab.info.info.x11;
-    if (x11.lock_func)
-        x11.lock_func();
-    XUngrabPointer(x11.display, CurrentTime);
-    XUngrabKeyboard(x11.display, CurrentTime);
-    XSync(x11.display, False);
-    if (x11.unlock_func)
-        x11.unlock_func();
-    return grab;
-}
-
-void RestoreSdlGrab(const SdlGrab& grab)
-{
-    if (!grab.keyboard && !grab.pointer)
-        return;
-    const auto& x11 = grab.info.info.x11;
-    if (x11.lock_func)
-        x11.lock_func();
-    if (grab.pointer)
-        XGrabPointer(x11.display, x11.window, True, 0, GrabModeAsync, GrabModeAsync, x11.window, None, CurrentTime);
-    if (grab.keyboard)
-        XGrabKeyboard(x11.display, SdlManagedWindow(grab.info), True, GrabModeAsync, GrabModeAsync, CurrentTime);
-    XSync(x11.display, False);
-    if (x11.unlock_func)
-        x11.unlock_func();
 }
 
 // Creates the window, centred on the primary monitor; returns false if the server refused it.
@@ -735,21 +461,4 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     if (!answered)
         WriteToStandardError(title, text);
     return answer;
-}
-
-void SetWindowIcon()
-{
-    SDL_SysWMinfo info;
-    if (!SdlWindowInfo(&info))
-        return;
-    const auto& x11 = info.info.x11;
-    // Xlib takes 32-bit property items as longs.
-    std::vector<long> icon(WindowIconData, WindowIconData + WindowIconLength);
-    if (x11.lock_func)
-        x11.lock_func();
-    XChangeProperty(x11.display, SdlManagedWindow(info), XInternAtom(x11.display, "_NET_WM_ICON", False),
-                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(icon.data()), WindowIconLength);
-    XFlush(x11.display);
-    if (x11.unlock_func)
-        x11.unlock_func();
 }

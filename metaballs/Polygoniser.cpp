@@ -1,3 +1,5 @@
+#include "CellCases.h"
+#include "Planes.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
@@ -7,12 +9,6 @@
 #if METABALLS_SSE2
 #include <emmintrin.h>
 #endif
-
-// Each edge from its first corner to its second; crossing points interpolate in that direction.
-static const int EdgeCorners[12][2] = {
-    { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 }, { 4, 5 }, { 5, 6 },
-    { 6, 7 }, { 7, 4 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 },
-};
 
 // Called by FindCrossings for each cut edge. Exact comparisons: a corner on the level is the
 // crossing point itself.
@@ -33,10 +29,6 @@ Vec3f EdgeVertex(const LatticePoint& a, const LatticePoint& b)
 // A corner's colour: brightness grows with the distance from the centre of the scene, with a
 // tint of blue; GL clamps the components to 1. Formed once, for a corner sent straight to GL
 // and for one the frame worker records alike.
-struct VertexColour
-{
-    float length, blue;
-};
 static inline VertexColour ColourOf(const Vec3f& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -47,7 +39,7 @@ static inline void SendColour(const VertexColour& colour)
     glColor3f(colour.length, colour.length, colour.blue);
 }
 
-// Called by PolygoniseCutCell before a corner.
+// Called before each corner sent straight to GL.
 void EmitVertexColour(const Vec3f& v)
 {
     SendColour(ColourOf(v));
@@ -74,9 +66,8 @@ static const bool CutEdgesListed = [] {
 
 // Called by both forms of a cut cell: the crossing point of each cut edge, and only of those.
 // Returns the cell's row of TriTable.
-static inline const int32_t* FindCrossings(const LatticeCell& cell, Vec3f crossing[12])
+static inline const int32_t* FindCrossings(const LatticeCell& cell, int cubeIndex, Vec3f crossing[12])
 {
-    const int cubeIndex = CellCase(cell);
     const CutEdgeList& cut = CutEdges[cubeIndex];
     for (int c = 0; c < cut.count; c++) {
         const int e = cut.edge[c];
@@ -87,10 +78,10 @@ static inline const int32_t* FindCrossings(const LatticeCell& cell, Vec3f crossi
 }
 
 // Called by PolygoniseCell and by the draw pass for a cell the surface cuts.
-void PolygoniseCutCell(const LatticeCell& cell)
+static void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
 {
     Vec3f crossing[12];
-    const int32_t* row = FindCrossings(cell, crossing);
+    const int32_t* row = FindCrossings(cell, cubeIndex, crossing);
     for (int t = 0; row[t] != -1; t += 3) {
         EmitVertexColour(crossing[row[t]]);
         glVertex3fv(&crossing[row[t]].x);
@@ -102,27 +93,23 @@ void PolygoniseCutCell(const LatticeCell& cell)
     }
 }
 
-// One corner of a triangle as the frame worker leaves it for the GL thread: its colour and the
-// crossing point.
-struct CornerRecord
+// One cell by the book: the case from its eight corners, and nothing more for a cell the
+// surface does not cut.
+void PolygoniseCell(const LatticeCell& cell)
 {
-    VertexColour colour;
-    Vec3f pos;
-};
-struct TriangleRecord
-{
-    CornerRecord corner[3];
-};
-static TriangleRecord TriangleRing[RingTriangles];
+    const int cubeIndex = CellCaseIndex(cell);
+    if (EdgeTable[cubeIndex] != 0)
+        PolygoniseCutCell(cell, cubeIndex);
+}
 
 // The frame worker's form of PolygoniseCutCell: the same triangles into the ring, each corner
 // with its colour, which the GL thread sends or, for a third corner, leaves out.
-static inline int32_t RecordCutCell(const LatticeCell& cell, int32_t written)
+static inline int32_t RecordCutCell(const LatticeCell& cell, int cubeIndex, TriangleRecord* ring, int32_t written)
 {
     Vec3f crossing[12];
-    const int32_t* row = FindCrossings(cell, crossing);
+    const int32_t* row = FindCrossings(cell, cubeIndex, crossing);
     for (int t = 0; row[t] != -1; t += 3) {
-        TriangleRecord& triangle = TriangleRing[written++ & (RingTriangles - 1)];
+        TriangleRecord& triangle = ring[written++ & (RingTriangles - 1)];
         for (int c = 0; c < 3; c++) {
             const Vec3f& v = crossing[row[t + c]];
             triangle.corner[c] = { ColourOf(v), v };
@@ -131,11 +118,11 @@ static inline int32_t RecordCutCell(const LatticeCell& cell, int32_t written)
     return written;
 }
 
-void SendTriangles(int32_t from, int32_t to)
+void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to)
 {
     const bool smooth = SmoothColours;
     for (int32_t t = from; t < to; t++) {
-        const TriangleRecord& triangle = TriangleRing[t & (RingTriangles - 1)];
+        const TriangleRecord& triangle = ring[t & (RingTriangles - 1)];
         const CornerRecord* corner = triangle.corner;
         SendColour(corner[0].colour);
         glVertex3fv(&corner[0].pos.x);
@@ -147,29 +134,7 @@ void SendTriangles(int32_t from, int32_t to)
     }
 }
 
-// Called by DrawCells before it draws row (i, j) of cells, and by ClassifyLattice: each case from
-// the classification of the cell's corner 0, in plane i, and of its corner 1, in plane i + 1.
-// The last group of sixteen runs on into the next row, which is gathered before it is drawn.
-void ClassifyCellRow(int i, int j)
-{
-    const uint8_t* low = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
-    const uint8_t* high = low + LatticeAxis * LatticeAxis;
-    uint8_t* cases = &CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize];
-#if METABALLS_SSE2
-    const __m128i asCorner0 = _mm_set1_epi8(static_cast<char>(0x99));
-    const __m128i asCorner1 = _mm_set1_epi8(0x66);
-    for (int k = 0; k < LatticeSize; k += 16) {
-        const __m128i corner0 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low + k)), asCorner0);
-        const __m128i corner1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(high + k)), asCorner1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cases + k), _mm_or_si128(corner0, corner1));
-    }
-#else
-    for (int k = 0; k < LatticeSize; k++)
-        cases[k] = static_cast<uint8_t>((low[k] & 0x99) | (high[k] & 0x66));
-#endif
-}
-
-// Called by DrawCells for row (i, j) before it draws the row above: the records and corner
+// Called by the draw pass for row (i, j) before it draws the row below it: the records and corner
 // points of the row's cut cells are scattered over megabytes that the rest of the frame pushes
 // out of the caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
 // corners on one side, are the ones the edge table gives no edges; the hint needs no more.
@@ -204,48 +169,59 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 #endif
 }
 
-// One plane of cells in j, k order, each cut cell straight to GL or into the ring.
-// Each row is classified a row ahead of its drawing, so that what its cut cells read is on its
-// way while the row before it is drawn.
+// One row of cells in k order, each cut cell straight to GL or into the ring. Each row is
+// classified a row ahead of its drawing, so that what its cut cells read is on its way while the
+// row before it is drawn.
 template <bool IntoRing>
-static inline int32_t PolygonisePlane(int i, int32_t written)
+static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t written)
 {
     const int n = LatticeSize;
-    ClassifyCellRow(i, 0);
-    for (int j = 0; j < n; j++) {
-        if (j + 1 < n) {
-            ClassifyCellRow(i, j + 1);
-            PrefetchCutCells(i, j + 1);
-        }
-        // A cell gives at most five triangles.
-        if constexpr (IntoRing)
-            MakeRingRoom(written, 5 * n);
-        // Indexed from the start of Cells: the compiler then finds each cell's case from one
-        // running offset instead of from the distance between two addresses.
-        const int row = (i * MaxLatticeSize + j) * MaxLatticeSize;
+    if (j + 1 < n) {
+        ClassifyCellRow(i, j + 1);
+        PrefetchCutCells(i, j + 1);
+    }
+    // Indexed from the start of Cells: the compiler then finds each cell's case from one
+    // running offset instead of from the distance between two addresses.
+    const int row = (i * MaxLatticeSize + j) * MaxLatticeSize;
 #pragma GCC unroll 4
-        for (int k = 0; k < n; k++) {
-            const LatticeCell& cell = (&Cells[0][0][0])[row + k];
-            if (EdgeTable[CellCase(cell)] == 0)
-                continue;
-            if constexpr (IntoRing)
-                written = RecordCutCell(cell, written);
-            else
-                PolygoniseCutCell(cell);
-        }
+    for (int k = 0; k < n; k++) {
+        // Most cells lie wholly inside or outside the surface: one lookup and out. The cut path
+        // reads the case again rather than take it along, which would cost every cell an
+        // instruction.
+        if (EdgeTable[CellCases[row + k]] == 0)
+            continue;
+        const LatticeCell& cell = (&Cells[0][0][0])[row + k];
+        if constexpr (IntoRing)
+            written = RecordCutCell(cell, CellCases[row + k], ring, written);
+        else
+            PolygoniseCutCell(cell, CellCases[row + k]);
     }
     return written;
 }
 
-// Called by DrawFrame inside its glBegin(GL_TRIANGLES) bracket where no worker computes the
-// frame: every cut cell of the lattice through PolygoniseCutCell, in i, j, k order.
-void DrawCells()
+void BeginCellPlane(int i)
 {
-    for (int i = 0; i < LatticeSize; i++)
-        PolygonisePlane<false>(i, 0);
+    ClassifyCellRow(i, 0);
 }
 
-int32_t RecordCellPlane(int i, int32_t written)
+void DrawCellRow(int i, int j)
 {
-    return PolygonisePlane<true>(i, written);
+    PolygoniseRow<false>(i, j, nullptr, 0);
+}
+
+int32_t RecordCellRow(int i, int j, TriangleRecord* ring, int32_t written)
+{
+    return PolygoniseRow<true>(i, j, ring, written);
+}
+
+// The draw pass where no frame worker computes the frame, inside DrawFrame's
+// glBegin(GL_TRIANGLES) bracket: every cell the surface cuts, in i, j, k order.
+void DrawCells()
+{
+    const int n = LatticeSize;
+    for (int i = 0; i < n; i++) {
+        BeginCellPlane(i);
+        for (int j = 0; j < n; j++)
+            DrawCellRow(i, j);
+    }
 }

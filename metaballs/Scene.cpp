@@ -1,3 +1,5 @@
+#include "CellCases.h"
+#include "Planes.h"
 #include "metaballs.h"
 
 #include <cmath>
@@ -14,8 +16,6 @@ int32_t LatticeSize;
 bool SmoothColours;
 bool Wireframe;
 uint32_t ElapsedMs;
-uint8_t CornerCases[LatticeAxis][LatticeAxis][LatticeAxis];
-uint8_t CellCases[MaxLatticeSize * MaxLatticeSize * MaxLatticeSize + 16];
 
 // Called by SetupView at start and on every resize: the scene starts over with the window.
 void ResetScene()
@@ -68,40 +68,10 @@ void AnimateBalls(double t)
 }
 
 // Below-level flags of the points of the plane being evaluated (PlaneFlags[lane][j * LatticeAxis
-// + k]): 3 when the point lies below IsoLevel, else 0, so that shifts alone place it as two
-// corners of a case. One plane for each thread that may evaluate planes at once. The spare bytes
-// let the field step write whole groups of four and ClassifyRow read groups of sixteen.
+// + k]), as CellCases.h describes them. One plane for each thread that may evaluate planes at
+// once. The spare bytes let the field step write whole groups of four and ClassifyCornerRow read
+// groups of sixteen.
 static uint8_t PlaneFlags[FieldLanes][LatticeAxis * LatticeAxis + 64];
-
-// Called by EvaluatePlane a row behind the divisions, and by ClassifyLattice: CornerCases of row
-// j of plane i from the flags of its rows j and j + 1. Bits 0, 1 come from the point, bits 2, 3
-// from its neighbour at k + 1, bits 4 to 7 likewise from the row above.
-static void ClassifyRow(int i, int j, const uint8_t* planeFlags)
-{
-    const uint8_t* flags = planeFlags + j * LatticeAxis;
-#if METABALLS_SSE2
-    uint8_t* cases = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
-    // Flags are at most 3 and pairs at most 15, so shifting 16-bit lanes moves no bit across
-    // bytes. The last group of sixteen runs on into the next row, which is classified later
-    // or belongs to no cell.
-    for (int k = 0; k < LatticeSize; k += 16) {
-        const __m128i low = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k)),
-                                         _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k + 1)), 2));
-        const __m128i high = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + LatticeAxis + k)),
-                                          _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + LatticeAxis + k + 1)), 2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cases + k), _mm_or_si128(low, _mm_slli_epi16(high, 4)));
-    }
-#else
-    // The row itself, not an offset from the first byte: once inlined, GCC's bounds check
-    // could not tell how far the offset reaches and warned of an overflow that is not there.
-    uint8_t* cases = CornerCases[i][j];
-    for (int k = 0; k < LatticeSize; k++) {
-        const int low = flags[k] | flags[k + 1] << 2;
-        const int high = flags[LatticeAxis + k] | flags[LatticeAxis + k + 1] << 2;
-        cases[k] = static_cast<uint8_t>(low | high << 4);
-    }
-#endif
-}
 
 // Squared distances along each axis, ball by ball. AxisZ runs on to whole groups of four
 // points; its spare entries hold 1 so that what is computed from them stays finite.
@@ -109,7 +79,7 @@ constexpr int AxisGroups = (LatticeAxis + 3) / 4 * 4;
 static float AxisX[3][LatticeAxis], AxisY[3][LatticeAxis];
 alignas(16) static float AxisZ[3][AxisGroups];
 
-// Called by EvaluateField for each row of points: their values into the lattice, their flags
+// Called by EvaluatePlane for each row of points: their values into the lattice, their flags
 // into flags[0..N].
 static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const float radius2[3])
 {
@@ -119,6 +89,7 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
     // divisions and the lattice costs more than the divisions themselves. A last group that runs
     // past k = N writes flags that the next row overwrites, and no values: beyond N lie points
     // out of use, or the end of the array. z + xy is xy + z: float addition commutes exactly.
+    // FlagBytes[m]: BelowFlag in byte b where bit b of the comparison mask m is set.
     static const uint32_t FlagBytes[16] = {
         0x00000000, 0x00000003, 0x00000300, 0x00000303, 0x00030000, 0x00030003, 0x00030300, 0x00030303,
         0x03000000, 0x03000003, 0x03000300, 0x03000303, 0x03030000, 0x03030003, 0x03030300, 0x03030303};
@@ -150,7 +121,7 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
         value = value + radius2[1] / (xy[1] + AxisZ[1][k]);
         value = value + radius2[2] / (xy[2] + AxisZ[2][k]);
         values[k] = value;
-        flags[k] = value < IsoLevel ? 3 : 0;
+        flags[k] = value < IsoLevel ? BelowFlag : 0;
     }
 #endif
 }
@@ -203,33 +174,16 @@ void EvaluatePlane(int i, int lane)
         const float xy[3] = {AxisX[0][i] + AxisY[0][j], AxisX[1][i] + AxisY[1][j], AxisX[2][i] + AxisY[2][j]};
         EvaluateRow(Lattice.value[i][j], flags + j * LatticeAxis, xy, Radius2);
         if (j > 0)
-            ClassifyRow(i, j - 1, flags);
+            ClassifyCornerRow(i, j - 1, flags);
         if (i < n)
             PrefetchForNextPlane(i, j);
     }
 }
 
-// Called once per frame by DrawFrame, before the draw pass, where no worker computes the frame.
+// Called once per frame where no frame worker computes the frame, before the draw pass.
 void EvaluateField()
 {
     BeginField();
     for (int i = 0; i <= LatticeSize; i++)
         EvaluatePlane(i, 0);
-}
-
-// The same classification from the values as they stand, and the cases of every cell, for
-// values written by other hands.
-void ClassifyLattice()
-{
-    const int n = LatticeSize;
-    for (int i = 0; i <= n; i++) {
-        for (int j = 0; j <= n; j++)
-            for (int k = 0; k <= n; k++)
-                PlaneFlags[0][j * LatticeAxis + k] = Lattice.value[i][j][k] < IsoLevel ? 3 : 0;
-        for (int j = 0; j < n; j++)
-            ClassifyRow(i, j, PlaneFlags[0]);
-    }
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            ClassifyCellRow(i, j);
 }

@@ -32,7 +32,7 @@ TEST(GlEntries, GroupsHoldTheirNamesInResolvingOrder)
     EXPECT_STREQ(entries[335].name, "glViewport");
     for (int e = 1; e < 336; e++)
         EXPECT_LT(std::strcmp(entries[e - 1].name, entries[e].name), 0) << entries[e].name;
-    EXPECT_EQ(reinterpret_cast<void*>(entries[4].slot), reinterpret_cast<void*>(&glBegin));
+    EXPECT_STREQ(entries[4].name, "glBegin");
 
     ASSERT_EQ(GlGroupEntries(WglGroup, &entries), 21);
     EXPECT_STREQ(entries[0].name, "wglGetProcAddress");
@@ -105,6 +105,30 @@ TEST_F(Binding, ALibraryWithFewEntriesLeavesTheRestEmpty)
     EXPECT_EQ(FilledSlots(WglGroup) + FilledSlots(Gl12Group), 0);
     EXPECT_NE(glVertex3fv, nullptr);
     EXPECT_EQ(glAccum, nullptr);
+    bool fromGlu = true;
+    EXPECT_EQ(MissingCalledEntry(&fromGlu), nullptr) << "the recorder has every entry the program calls";
+
+    // Each slot the program calls, emptied alone, is the one reported, with its library.
+    struct Missing
+    {
+        const char* name;
+        bool fromGlu;
+        void (*empty)();
+    };
+    const Missing cases[] = {
+        { "glBegin", false, [] { glBegin = nullptr; } },
+        { "glViewport", false, [] { glViewport = nullptr; } },
+        { "gluPerspective", true, [] { gluPerspective = nullptr; } },
+    };
+    for (const Missing& m : cases) {
+        SCOPED_TRACE(m.name);
+        ASSERT_TRUE(GlBindingOpenFrom(RECORDING_GL_PATH, RECORDING_GLU_PATH));
+        m.empty();
+        const char* missing = MissingCalledEntry(&fromGlu);
+        ASSERT_NE(missing, nullptr);
+        EXPECT_STREQ(missing, m.name);
+        EXPECT_EQ(fromGlu, m.fromGlu);
+    }
 
     GlBindingClose();
     EXPECT_FALSE(IsLoaded(RECORDING_GL_PATH));

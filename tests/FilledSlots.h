@@ -10,6 +10,6 @@ inline int FilledSlots(GlGroup group)
     const int count = GlGroupEntries(group, &entries);
     int filled = 0;
     for (int e = 0; e < count; e++)
-        filled += *entries[e].slot != nullptr;
+        filled += entries[e].filled();
     return filled;
 }

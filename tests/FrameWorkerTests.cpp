@@ -13,26 +13,7 @@
 #include <sched.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <set>
-
-// The calls of the field step and the draw pass at clock t, with the worker or without.
-static std::vector<GlCall> FrameCalls(double t, bool worker)
-{
-    AnimateBalls(t);
-    ClearRecordedCalls();
-    ComputeAndSendFrame(worker);
-    return RecordedCalls();
-}
-
-static void ExpectSameCalls(const std::vector<GlCall>& actual, const std::vector<GlCall>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t c = 0; c < actual.size(); c++) {
-        ASSERT_STREQ(actual[c].name, expected[c].name) << "call " << c;
-        ASSERT_EQ(std::memcmp(actual[c].args, expected[c].args, sizeof actual[c].args), 0) << "call " << c;
-    }
-}
 
 class FrameWorker : public testing::Test
 {
@@ -51,11 +32,6 @@ protected:
 
 TEST_F(FrameWorker, StartsOnlyWhereASecondProcessorMayRunIt)
 {
-    if (!FrameWorkerBuilt) {
-        EXPECT_FALSE(StartFrameWorker()) << "built without the frame worker";
-        EXPECT_FALSE(FrameWorkerRunning());
-        return;
-    }
     cpu_set_t all, one;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     if (CPU_COUNT(&all) < 2)
@@ -84,16 +60,14 @@ TEST_F(FrameWorker, StartsOnlyWhereASecondProcessorMayRunIt)
 // right after a frame: the hand-overs a start-up or a shutdown could lose.
 TEST_F(FrameWorker, FramesRightAfterAStartAndBeforeAStopArriveWhole)
 {
-    if (!FrameWorkerBuilt)
-        GTEST_SKIP() << "built without the frame worker";
-    const std::vector<GlCall> expected = FrameCalls(6660, false);
+    const std::vector<GlCall> expected = SurfaceCalls(6660);
     ASSERT_GT(expected.size(), 0u);
     for (int run = 0; run < 200; run++) {
         SCOPED_TRACE(testing::Message() << "run " << run);
-        ASSERT_TRUE(StartFrameWorker());
-        ExpectSameCalls(FrameCalls(6660, true), expected);
+        START_FRAME_WORKER_OR_SKIP();
+        ExpectSameCalls(SurfaceCalls(6660), expected);
         if (run % 2 == 1)
-            ExpectSameCalls(FrameCalls(6660, true), expected);
+            ExpectSameCalls(SurfaceCalls(6660), expected);
         StopFrameWorker();
     }
 }
@@ -138,11 +112,9 @@ static bool SameProcessors(const cpu_set_t& a, const cpu_set_t& b)
 // new video mode, and a stop gives it both back; on three nothing is kept.
 TEST_F(FrameWorker, KeepsAProcessorForEachThreadOnExactlyTwo)
 {
-    if (!FrameWorkerBuilt)
-        GTEST_SKIP() << "built without the frame worker";
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    const std::vector<GlCall> expected = FrameCalls(6660, false);
+    const std::vector<GlCall> expected = SurfaceCalls(6660);
     for (int count : { 2, 3 }) {
         SCOPED_TRACE(testing::Message() << count << " processors");
         if (CPU_COUNT(&all) < count)
@@ -152,7 +124,7 @@ TEST_F(FrameWorker, KeepsAProcessorForEachThreadOnExactlyTwo)
         const std::set<pid_t> before = ThreadIds();
         ASSERT_TRUE(StartFrameWorker());
         // A frame: the worker has run its start by the end of it.
-        ExpectSameCalls(FrameCalls(6660, true), expected);
+        ExpectSameCalls(SurfaceCalls(6660), expected);
         const cpu_set_t gl = ProcessorsOf(0);
         // The threads started since, the worker and any of a sanitizer's: the processors they
         // may run on, of each.
@@ -169,11 +141,11 @@ TEST_F(FrameWorker, KeepsAProcessorForEachThreadOnExactlyTwo)
             for (const cpu_set_t& cpus : started)
                 onTheOther += SameProcessors(cpus, other);
             EXPECT_EQ(onTheOther, 1) << "the worker, alone on the other processor";
-            FreeGlProcessor();
+            FreeGlThreadProcessor();
             EXPECT_TRUE(SameProcessors(ProcessorsOf(0), usable));
-            KeepGlProcessor();
+            KeepGlThreadProcessor();
             EXPECT_TRUE(SameProcessors(ProcessorsOf(0), gl));
-            ExpectSameCalls(FrameCalls(6660, true), expected);
+            ExpectSameCalls(SurfaceCalls(6660), expected);
         } else {
             EXPECT_TRUE(SameProcessors(gl, usable));
             for (const cpu_set_t& cpus : started)

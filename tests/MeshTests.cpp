@@ -98,13 +98,8 @@ TEST(Mesh, EveryFrameIsClosedAndConsistentlyWoundAroundTheBalls)
             ResetScene();
             LatticeSize = n;
             BuildLattice();
-            AnimateBalls(t);
-            EvaluateField();
-            ClearRecordedCalls();
-            DrawCells();
-
             std::vector<GlCall> vertices;
-            for (const GlCall& call : RecordedCalls())
+            for (const GlCall& call : SurfaceCalls(t))
                 if (std::string(call.name) == "glVertex3fv")
                     vertices.push_back(call);
             ASSERT_EQ(vertices.size() % 3, 0u);

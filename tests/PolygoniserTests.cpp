@@ -16,7 +16,6 @@ static const LatticeCell& CellWithValues(std::vector<float> values)
     const LatticeCell& cell = Cells[0][0][0];
     for (int c = 0; c < 8; c++)
         (&Lattice.value[0][0][0])[cell.corner[c]] = values[c];
-    ClassifyLattice();
     return cell;
 }
 

@@ -33,16 +33,6 @@ protected:
         StopFrameWorker();
         GlBindingClose();
     }
-
-    // The recorded GL calls from the first one named `from` to the end.
-    static std::vector<GlCall> CallsFrom(const char* from)
-    {
-        std::vector<GlCall> calls = RecordedCalls();
-        size_t start = 0;
-        while (start < calls.size() && std::string(calls[start].name) != from)
-            start++;
-        return std::vector<GlCall>(calls.begin() + start, calls.end());
-    }
 };
 
 static void ExpectCall(const GlCall& call, const char* name, std::vector<double> args)
@@ -196,11 +186,8 @@ TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
 {
     for (bool worker : { false, true }) {
         SCOPED_TRACE(worker ? "with the frame worker" : "on one thread");
-        if (worker && !FrameWorkerBuilt)
-            break;
-        if (worker) {
-            ASSERT_TRUE(StartFrameWorker());
-        }
+        if (worker)
+            START_FRAME_WORKER_OR_SKIP();
         ResetFakeSdl();
         ClearRecordedCalls();
         ResetScene();
@@ -220,18 +207,11 @@ TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
         EXPECT_EQ(SdlCallNames(), (Names{ "SDL_GL_SwapBuffers" }));
         StopFrameWorker();
 
-        // Between the bracket: exactly the draw pass of the cells, whose order the pinning test holds.
-        ClearRecordedCalls();
-        AnimateBalls(9000);
-        ComputeAndSendFrame(false);
-        const std::vector<GlCall> cells = RecordedCalls();
-        ASSERT_EQ(frame.size(), cells.size() + 7);
+        // Between the bracket: exactly the draw pass of the cells, whose order the plain formula
+        // tests hold.
+        const std::vector<GlCall> cells = SurfaceCalls(9000);
         ASSERT_GT(cells.size(), 0u);
-        for (size_t c = 0; c < cells.size(); c++) {
-            ASSERT_STREQ(frame[6 + c].name, cells[c].name);
-            for (int a = 0; a < 3; a++)
-                ASSERT_EQ(frame[6 + c].args[a], cells[c].args[a]);
-        }
+        ExpectSameCalls(std::vector<GlCall>(frame.begin() + 6, frame.end() - 1), cells);
     }
 }
 
@@ -242,8 +222,6 @@ TEST_F(Shell, KeysAndResizesBetweenFramesGiveTheSameCallsWithTheWorker)
     const std::vector<SDL_Event> steps = { KeyDownEvent(115), KeyDownEvent(119), KeyDownEvent(43),
                                            ResizeEvent(500, 0), KeyDownEvent(45), KeyDownEvent(119),
                                            KeyDownEvent(115), ResizeEvent(800, 600) };
-    if (!FrameWorkerBuilt)
-        GTEST_SKIP() << "built without the frame worker";
     std::vector<GlCall> runs[2];
     for (int worker = 0; worker < 2; worker++) {
         ResetFakeSdl();
@@ -251,9 +229,8 @@ TEST_F(Shell, KeysAndResizesBetweenFramesGiveTheSameCallsWithTheWorker)
         ElapsedMs = 0;
         StartTicks = 0;
         SetupView(640, 480);
-        if (worker) {
-            ASSERT_TRUE(StartFrameWorker());
-        }
+        if (worker)
+            START_FRAME_WORKER_OR_SKIP();
         ClearRecordedCalls();
         for (const SDL_Event& event : steps) {
             // Many steps at the ends of the size range, where the rebuilt lattice is smallest
@@ -271,12 +248,7 @@ TEST_F(Shell, KeysAndResizesBetweenFramesGiveTheSameCallsWithTheWorker)
         }
         StopFrameWorker();
     }
-    ASSERT_EQ(runs[1].size(), runs[0].size());
-    for (size_t c = 0; c < runs[0].size(); c++) {
-        ASSERT_STREQ(runs[1][c].name, runs[0][c].name) << "call " << c;
-        for (int a = 0; a < 4; a++)
-            ASSERT_EQ(runs[1][c].args[a], runs[0][c].args[a]) << "call " << c << " argument " << a;
-    }
+    ExpectSameCalls(runs[1], runs[0]);
 }
 
 TEST_F(Shell, CameraAnglesStayWithinOneTurn)

@@ -6,11 +6,20 @@
 #include <set>
 #include <utility>
 
-// The cell's edges by their corners, first corner first, as the lattice numbering defines them.
-static const int EdgeCorners[12][2] = {
+// The cell's edges by their corners, first corner first, as the lattice numbering defines them,
+// written here again so that the tables' own copy is checked against it.
+static const int Edges[12][2] = {
     { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 }, { 4, 5 }, { 5, 6 },
     { 6, 7 }, { 7, 4 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 },
 };
+
+TEST(EdgeCorners, EachEdgeRunsFromItsFirstCornerToItsSecond)
+{
+    for (int e = 0; e < 12; e++) {
+        EXPECT_EQ(EdgeCorners[e][0], Edges[e][0]) << "edge " << e;
+        EXPECT_EQ(EdgeCorners[e][1], Edges[e][1]) << "edge " << e;
+    }
+}
 
 static int RowLength(int cubeIndex)
 {
@@ -25,8 +34,8 @@ TEST(EdgeTable, EveryMaskFollowsFromTheCornersBelowTheLevel)
     for (int c = 0; c < 256; c++) {
         int expected = 0;
         for (int e = 0; e < 12; e++) {
-            const bool firstBelow = c & (1 << EdgeCorners[e][0]);
-            const bool secondBelow = c & (1 << EdgeCorners[e][1]);
+            const bool firstBelow = c & (1 << Edges[e][0]);
+            const bool secondBelow = c & (1 << Edges[e][1]);
             if (firstBelow != secondBelow)
                 expected |= 1 << e;
         }

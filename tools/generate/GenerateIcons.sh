@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Renders the application icon's PNG sizes from its SVG, so that every size is the same picture,
 # and the window icon's data from them (needs librsvg2-bin and ImageMagick):
-#   tools/GenerateIcons.sh
+#   tools/generate/GenerateIcons.sh
 set -euo pipefail
-cd "$(dirname "$0")/../packaging/icons"
+cd "$(dirname "$0")/../../packaging/icons"
 for size in 48 64 128 256; do
   rsvg-convert -w $size -h $size metaballs.svg -o metaballs-$size.png
 done
 cd ../..
-python3 tools/GenerateWindowIcon.py packaging/icons/metaballs-256.png >metaballs/WindowIconData.cpp
+python3 tools/generate/GenerateWindowIcon.py packaging/icons/metaballs-256.png >metaballs/WindowIconData.cpp

@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 static void* RecorderSymbol(const char* name)
 {
     void* library = dlopen(RECORDING_GL_PATH, RTLD_NOW | RTLD_NOLOAD);
@@ -34,8 +36,8 @@ std::vector<GlCall> RecordedCalls()
         return {};
     const GlCall* calls = nullptr;
     const int count = recorded(&calls);
-    EXPECT_LE(count, 1 << 18) << "the recorder overflowed";
-    return std::vector<GlCall>(calls, calls + std::min(count, 1 << 18));
+    EXPECT_LE(count, RecordedCallCapacity) << "the recorder overflowed";
+    return std::vector<GlCall>(calls, calls + std::min(count, RecordedCallCapacity));
 }
 
 std::vector<std::string> CallNames()
@@ -53,13 +55,20 @@ void ClearRecordedCalls()
         clear();
 }
 
-void ComputeAndSendFrame(bool withWorker)
+void ExpectSameCalls(const std::vector<GlCall>& actual, const std::vector<GlCall>& expected)
 {
-    if (withWorker) {
-        StartFrameWork();
-        SendFrameTriangles();
-    } else {
-        EvaluateField();
-        DrawCells();
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t c = 0; c < actual.size(); c++) {
+        ASSERT_STREQ(actual[c].name, expected[c].name) << "call " << c;
+        ASSERT_EQ(std::memcmp(actual[c].args, expected[c].args, sizeof actual[c].args), 0) << "call " << c;
     }
+}
+
+std::vector<GlCall> SurfaceCalls(double t)
+{
+    AnimateBalls(t);
+    ClearRecordedCalls();
+    StartFrameSurface();
+    SendFrameSurface();
+    return RecordedCalls();
 }

@@ -1,7 +1,9 @@
 // The program's field step and draw pass give exactly what the plain formulas give: the same
 // 32-bit values, the same crossing points, the same colours, in the same order.
+#include "CellCases.h"
 #include "FrameWorker.h"
 #include "GlRecord.h"
+#include "Planes.h"
 #include "PlainReference.h"
 #include "metaballs.h"
 
@@ -66,17 +68,24 @@ static void ExpectPlainField(int n)
                     << "point " << i << ", " << j << ", " << k;
 }
 
-class Pinning : public testing::TestWithParam<bool>
+// Every cell's case byte against the eight comparisons that define it.
+static void ExpectPlainCases(int n)
+{
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            for (int k = 0; k < n; k++)
+                ASSERT_EQ(CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize + k], CellCaseIndex(Cells[i][j][k]))
+                    << "cell " << i << ", " << j << ", " << k;
+}
+
+class PlainFormulas : public testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
     {
         OpenRecordingGl();
-        if (GetParam()) {
-            if (!FrameWorkerBuilt)
-                GTEST_SKIP() << "built without the frame worker";
-            ASSERT_TRUE(StartFrameWorker()) << "this machine lets the process use one processor only";
-        }
+        if (GetParam())
+            START_FRAME_WORKER_OR_SKIP();
     }
     void TearDown() override
     {
@@ -85,7 +94,7 @@ protected:
     }
 };
 
-TEST_P(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
+TEST_P(PlainFormulas, FieldAndDrawPassMatchThePlainFormulasForEverySize)
 {
     const double times[] = { 0, 37, 1517, 6660, 12321, 19980 };
     for (int n = MinLatticeSize; n <= MaxLatticeSize; n++) {
@@ -96,12 +105,11 @@ TEST_P(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
         for (double t : times) {
             SCOPED_TRACE(testing::Message() << "N = " << n << ", t = " << t);
             SmoothColours = static_cast<int>(t) % 2 == 0;
-            AnimateBalls(t);
-            ClearRecordedCalls();
-            ComputeAndSendFrame(GetParam());
+            SurfaceCalls(t);
             if (t == times[0])
                 ExpectUntouchedBeyond(n);
             ExpectPlainField(n);
+            ExpectPlainCases(n);
             ExpectPlainCalls(n);
         }
     }
@@ -110,7 +118,7 @@ TEST_P(Pinning, FieldAndDrawPassMatchThePlainFormulasForEverySize)
 // Balls far larger than the program's give frames of more triangles than the ring holds. With
 // the GL thread late to start sending, the worker fills the ring and waits for room, plane after
 // plane; nothing may be lost, repeated or reordered.
-TEST_P(Pinning, AFrameLargerThanTheRingArrivesWhole)
+TEST_P(PlainFormulas, AFrameLargerThanTheRingArrivesWhole)
 {
     ResetScene();
     LatticeSize = MaxLatticeSize;
@@ -122,17 +130,14 @@ TEST_P(Pinning, AFrameLargerThanTheRingArrivesWhole)
         SCOPED_TRACE(smooth ? "smooth colours" : "two colours a triangle");
         SmoothColours = smooth;
         ClearRecordedCalls();
-        if (GetParam()) {
-            StartFrameWork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            SendFrameTriangles();
-        } else
-            ComputeAndSendFrame(false);
+        StartFrameSurface();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SendFrameSurface();
         ExpectPlainCalls(MaxLatticeSize);
         const size_t perTriangle = smooth ? 6 : 5;
         EXPECT_GT(RecordedCalls().size() / perTriangle, 2u * RingTriangles);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, Pinning, testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Frames, PlainFormulas, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "WithWorker" : "OnOneThread"; });

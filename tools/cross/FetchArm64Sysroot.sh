@@ -3,7 +3,7 @@
 # once: Debian's arm64 packages through a private apt configuration (its own lists, cache and
 # an empty status file, so that every dependency comes too), unpacked with dpkg-deb.
 # /etc/apt is only read.
-#   tools/FetchArm64Sysroot.sh SYSROOT
+#   tools/cross/FetchArm64Sysroot.sh SYSROOT
 set -euo pipefail
 sysroot=$1
 packages="libc6 libstdc++6 libasan8 libubsan1 libsdl1.2-dev libsdl1.2-compat libx11-dev libxft-dev libxrender-dev libxrandr-dev

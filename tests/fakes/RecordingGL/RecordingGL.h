@@ -1,6 +1,9 @@
 // The record kept by the recording GL and GLU libraries: one row per call, in call order.
 #pragma once
 
+// Calls past this many are counted, not kept.
+const int RecordedCallCapacity = 1 << 18;
+
 // The name is copied: the GLU half that made a call may be unloaded before the record is read.
 struct GlCall
 {

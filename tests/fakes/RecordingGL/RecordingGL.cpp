@@ -6,8 +6,7 @@
 
 #include <cstring>
 
-static const int MaxCalls = 1 << 18;
-static GlCall Calls[MaxCalls];
+static GlCall Calls[RecordedCallCapacity];
 static int CallCount;
 
 extern "C" {
@@ -15,7 +14,7 @@ extern "C" {
 void RecordGlCall(const char* name, double a, double b, double c, double d)
 {
     // Past the end only the count grows, so a test can see that calls were lost.
-    if (CallCount < MaxCalls) {
+    if (CallCount < RecordedCallCapacity) {
         GlCall& call = Calls[CallCount];
         std::strncpy(call.name, name, sizeof call.name - 1);
         call.name[sizeof call.name - 1] = '\0';

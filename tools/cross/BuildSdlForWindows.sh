@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds SDL 1.2 for 64-bit Windows from Debian's own source package, once, into PREFIX:
-#   tools/BuildSdlForWindows.sh PREFIX
+#   tools/cross/BuildSdlForWindows.sh PREFIX
 # Debian ships no Windows SDL, but its source cross-builds unmodified with mingw-w64. The source
 # comes through a private apt configuration that turns this machine's own package sources into
 # source entries; /etc/apt is only read.

@@ -1,0 +1,250 @@
+// The X11 desktop: monitors, the window manager, SDL's window and its grabs, and the application
+// icon on that window.
+#include "DesktopX11.h"
+#include "WindowIcon.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+// The monitor a box belongs on: RandR's primary monitor, else Xinerama's first screen, else the
+// whole screen. A box centred on the whole screen would straddle two monitors.
+Area PrimaryMonitor(Display* display, int screen)
+{
+    Area area = { 0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen) };
+    int eventBase, errorBase, major = 0, minor = 0;
+    if (XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        int count = 0;
+        XRRMonitorInfo* monitors = XRRGetMonitors(display, RootWindow(display, screen), True, &count);
+        if (monitors && count > 0) {
+            const XRRMonitorInfo* chosen = &monitors[0];
+            for (int m = 0; m < count; m++)
+                if (monitors[m].primary)
+                    chosen = &monitors[m];
+            area = { chosen->x, chosen->y, chosen->width, chosen->height };
+            XRRFreeMonitors(monitors);
+            return area;
+        }
+        if (monitors)
+            XRRFreeMonitors(monitors);
+    }
+    if (XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display)) {
+        int count = 0;
+        XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
+        if (screens && count > 0)
+            area = { screens[0].x_org, screens[0].y_org, screens[0].width, screens[0].height };
+        if (screens)
+            XFree(screens);
+    }
+    return area;
+}
+
+static Window WindowProperty(Display* display, Window window, Atom property)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    Window value = None;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1)
+        value = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return value;
+}
+
+// An EWMH window manager names a window of its own on the root, and the window names itself.
+bool WindowManagerRunning(Display* display, int screen)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window wm = WindowProperty(display, RootWindow(display, screen), check);
+    return wm != None && WindowProperty(display, wm, check) == wm;
+}
+
+bool Viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The server's time now, from the notification of an empty property change on the box.
+Time ServerTime(Display* display, Window window)
+{
+    const Atom atom = XInternAtom(display, "METABALLS_TIMESTAMP", False);
+    XChangeProperty(display, window, atom, XA_WINDOW, 32, PropModeAppend, nullptr, 0);
+    XEvent event;
+    do
+        XWindowEvent(display, window, PropertyChangeMask, &event);
+    while (event.xproperty.atom != atom);
+    XDeleteProperty(display, window, atom);
+    return event.xproperty.time;
+}
+
+// The window manager is asked to focus a window, as the user's own act at that time.
+void RequestActiveWindow(Display* display, int screen, Window window, Time time)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // from an application
+    event.xclient.data.l[1] = static_cast<long>(time);
+    event.xclient.data.l[2] = None;
+    XSendEvent(display, RootWindow(display, screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
+
+// The client window that holds the focus (the one a window manager marks with WM_STATE), or
+// None when the focus is on no client.
+Window FocusedClient(Display* display)
+{
+    Window focus = None;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    for (Window window = focus; window != None && window != PointerRoot;) {
+        Atom type = None;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        if (data)
+            XFree(data);
+        if (type != None)
+            return window;
+        Window root, parent, *children = nullptr;
+        unsigned int childCount;
+        if (!XQueryTree(display, window, &root, &parent, &children, &childCount))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return focus;  // with no window manager, the top-level window itself
+        window = parent;
+    }
+    return None;
+}
+
+// SDL's window, whose keys the user expects once the box is gone, if SDL has one.
+bool SdlWindowInfo(SDL_SysWMinfo* info)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface())
+        return false;
+    SDL_VERSION(&info->version);
+    return SDL_GetWMInfo(info) == 1 && info->subsystem == SDL_SYSWM_X11 && info->info.x11.display;
+}
+
+// The window a window manager manages and SDL reads the keyboard from.
+Window SdlManagedWindow(const SDL_SysWMinfo& info)
+{
+    return info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+}
+
+bool SdlHoldsFullScreen()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface() && (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+}
+
+// After the box: the window that had the focus before it, SDL's window where there is one.
+Window FocusToGiveBack(Display* display)
+{
+    SDL_SysWMinfo info;
+    if (SdlWindowInfo(&info))
+        return SdlManagedWindow(info);
+    return FocusedClient(display);
+}
+
+
+// The class SDL gives its window: the executable's name, for both name and class.
+std::string ExecutableName()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "metaballs";
+    path[length] = '\0';
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+void SetCardinal(Display* display, Window window, const char* name, long value)
+{
+    XChangeProperty(display, window, XInternAtom(display, name, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+}
+
+
+// Whether another client holds the keyboard or pointer, seen from the box's own connection.
+static void ProbeGrabs(Display* display, bool* keyboard, bool* pointer)
+{
+    const Window root = DefaultRootWindow(display);
+    *keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == AlreadyGrabbed;
+    *pointer = XGrabPointer(display, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+               AlreadyGrabbed;
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+}
+
+SdlGrab ReleaseSdlGrab(Display* display)
+{
+    SdlGrab grab = {};
+    if (!SdlWindowInfo(&grab.info))
+        return grab;
+    ProbeGrabs(display, &grab.keyboard, &grab.pointer);
+    if (!grab.keyboard && !grab.pointer)
+        return grab;
+    const auto& x11 = grab.info.info.x11;
+    if (x11.lock_func)
+        x11.lock_func();
+    XUngrabPointer(x11.display, CurrentTime);
+    XUngrabKeyboard(x11.display, CurrentTime);
+    XSync(x11.display, False);
+    if (x11.unlock_func)
+        x11.unlock_func();
+    return grab;
+}
+
+void RestoreSdlGrab(const SdlGrab& grab)
+{
+    if (!grab.keyboard && !grab.pointer)
+        return;
+    const auto& x11 = grab.info.info.x11;
+    if (x11.lock_func)
+        x11.lock_func();
+    if (grab.pointer)
+        XGrabPointer(x11.display, x11.window, True, 0, GrabModeAsync, GrabModeAsync, x11.window, None, CurrentTime);
+    if (grab.keyboard)
+        XGrabKeyboard(x11.display, SdlManagedWindow(grab.info), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XSync(x11.display, False);
+    if (x11.unlock_func)
+        x11.unlock_func();
+}
+
+void SetWindowIcon()
+{
+    SDL_SysWMinfo info;
+    if (!SdlWindowInfo(&info))
+        return;
+    const auto& x11 = info.info.x11;
+    // Xlib takes 32-bit property items as longs.
+    std::vector<long> icon(WindowIconData, WindowIconData + WindowIconLength);
+    if (x11.lock_func)
+        x11.lock_func();
+    XChangeProperty(x11.display, SdlManagedWindow(info), XInternAtom(x11.display, "_NET_WM_ICON", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(icon.data()), WindowIconLength);
+    XFlush(x11.display);
+    if (x11.unlock_func)
+        x11.unlock_func();
+}

@@ -1,0 +1,94 @@
+// The X11 box's parts that need no display: its lines, its layout and its keys.
+#include "MessageBoxLayout.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+TEST(MessageBoxLayout, TextSplitsIntoLinesAtLineFeeds)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        { "one line", { "one line" } },
+        { "S - toggle,\r\nW - toggle\r\nlast", { "S - toggle,", "W - toggle", "last" } },
+        { "a\nb", { "a", "b" } },
+        { "trailing\r\n", { "trailing", "" } },
+        { "a lone \r stays", { "a lone \r stays" } },
+        { "", { "" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitLines(c.text), c.lines);
+    }
+}
+
+TEST(MessageBoxLayout, MeasuresFollowTheLineHeight)
+{
+    struct Case
+    {
+        int lineHeight;
+        std::vector<int> lineWidths;
+        int labelWidths[2];
+        int buttons;
+        int width, height, buttonWidth, buttonX0, buttonX1, buttonY;
+    };
+    const Case cases[] = {
+        // At 96 dpi: margins 16, buttons 88 x 28 with a gap of 12, at least 240 wide.
+        { 16, { 100 }, { 20 }, 1, 240, 16 + 16 + 16 + 28 + 16, 88, 76, 0, 48 },
+        { 16, { 100 }, { 25, 18 }, 2, 240, 92, 88, 26, 126, 48 },
+        // Four lines, one wider than the minimum: the box follows the text.
+        { 16, { 150, 300, 200, 250 }, { 20 }, 1, 332, 16 + (4 * 20 - 4) + 16 + 28 + 16, 88, 122, 0, 108 },
+        // Twice the line height: everything doubles.
+        { 32, { 100 }, { 40, 36 }, 2, 480, 184, 176, 52, 252, 96 },
+        // A label wider than the smallest button widens both buttons.
+        { 16, { 10 }, { 100, 20 }, 2, 2 * 132 + 12 + 32, 92, 132, 16, 160, 48 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line height " << c.lineHeight << ", " << c.buttons << " buttons");
+        const BoxLayout layout = LayOutBox(c.lineHeight, c.lineWidths, c.labelWidths, c.buttons);
+        EXPECT_EQ(layout.width, c.width);
+        EXPECT_EQ(layout.height, c.height);
+        EXPECT_EQ(layout.buttons[0].width, c.buttonWidth);
+        EXPECT_EQ(layout.buttons[0].height, c.lineHeight * 28 / 16);
+        EXPECT_EQ(layout.buttons[0].x, c.buttonX0);
+        EXPECT_EQ(layout.buttons[0].y, c.buttonY);
+        if (c.buttons == 2) {
+            EXPECT_EQ(layout.buttons[1].x, c.buttonX1);
+            EXPECT_EQ(layout.buttons[1].y, c.buttonY);
+        }
+        EXPECT_GE(layout.measures.focusLine, 2);
+        EXPECT_GE(layout.measures.line, 1);
+    }
+}
+
+TEST(MessageBoxLayout, KeysAnswerAsTheBoxAllows)
+{
+    struct Case
+    {
+        unsigned long keysym;
+        BoxKeyEffect question, ok;
+    };
+    const Case cases[] = {
+        { XK_Return, KeyChoosesFocused, KeyChoosesFocused },
+        { XK_KP_Enter, KeyChoosesFocused, KeyChoosesFocused },
+        { XK_space, KeyChoosesFocused, KeyChoosesFocused },
+        { XK_y, KeyAnswersYes, KeyDoesNothing },
+        { XK_n, KeyAnswersNo, KeyDoesNothing },
+        // A question offers no way out but its answers.
+        { XK_Escape, KeyDoesNothing, KeyAnswersOk },
+        { XK_Tab, KeyMovesFocus, KeyMovesFocus },
+        { XK_ISO_Left_Tab, KeyMovesFocus, KeyMovesFocus },
+        { XK_Left, KeyMovesFocus, KeyMovesFocus },
+        { XK_Down, KeyMovesFocus, KeyMovesFocus },
+        { XK_w, KeyDoesNothing, KeyDoesNothing },
+        { XK_Y, KeyDoesNothing, KeyDoesNothing },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keysym 0x" << std::hex << c.keysym);
+        EXPECT_EQ(EffectOfKey(c.keysym, true), c.question);
+        EXPECT_EQ(EffectOfKey(c.keysym, false), c.ok);
+    }
+}

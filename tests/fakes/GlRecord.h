@@ -1,0 +1,29 @@
+// Test access to the recording GL: open it through the binding, read and clear its record.
+#pragma once
+
+#include "FrameWorker.h"
+#include "Processors.h"
+#include "RecordingGL/RecordingGL.h"
+
+#include <string>
+#include <vector>
+
+void OpenRecordingGl();
+std::vector<GlCall> RecordedCalls();
+std::vector<std::string> CallNames();
+void ClearRecordedCalls();
+// The same calls with the same arguments, to the bit, in the same order.
+void ExpectSameCalls(const std::vector<GlCall>& actual, const std::vector<GlCall>& expected);
+
+// The frame's surface at clock t, recorded: the field step and the draw pass, by the frame
+// worker where one runs.
+std::vector<GlCall> SurfaceCalls(double t);
+
+// Starts the frame worker, or skips the test where the process may use one processor only (the
+// suite run so covers the single-thread frame wherever a test of the worker's would run).
+#define START_FRAME_WORKER_OR_SKIP()                                                            \
+    do {                                                                                        \
+        if (UsableProcessorCount() < 2)                                                         \
+            GTEST_SKIP() << "this machine lets the process use one processor only";             \
+        ASSERT_TRUE(StartFrameWorker());                                                        \
+    } while (0)
