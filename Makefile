@@ -1,14 +1,7 @@
-# A thin front over CMake that also installs what a fresh Debian 12 machine lacks.
-#   make run    build and start the program
-#   make test   build and run every test, plain and under the sanitizers
-#   make bench  build and run the benchmarks
-#   make windows       cross-build metaballs.exe (with SDL.dll beside it) for 64-bit Windows
-#   make test-windows  run the Windows build's tests under wine
-#   make arm64         cross-build the program and its tests for 64-bit ARM Linux
-#   make test-arm64    run the arm64 build's tests under qemu
-#   make deb           a Debian package of the program, checked by lintian
-#   make windows-zip   the Windows build as a zip for download
+# A thin front over CMake that also installs what a fresh Debian 12 machine lacks. `make help`
+# lists the targets; the CMake configurations they use are named in CMakePresets.json.
 BUILD ?= build
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
 RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev libxrender-dev \
@@ -20,38 +13,66 @@ TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xaut
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
 WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick
-WINDOWS_BUILD = $(BUILD)-windows
+DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
+ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils xvfb xauth xdotool \
+                 x11-utils x11-xkb-utils x11-xserver-utils xkb-data imagemagick
 
 # Root runs apt-get itself, anyone else through sudo. sudo resets the environment, so the
 # variable that keeps apt from asking questions goes in through env.
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 APT = $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
+APT_LOG = $(CURDIR)/$(BUILD)/apt.log
 
+# Installs the packages of $(1) that are missing, with apt's own words in $(APT_LOG); where
+# neither root nor sudo can, says what to run as root.
 define install_missing
 	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
-	  echo "Installing:" $$missing; \
-	  if [ "$$(id -u)" != 0 ] && ! command -v sudo >/dev/null; then \
-	    echo "Installing Debian packages needs root, and sudo is not installed. As root, run:"; \
+	  if [ "$$(id -u)" != 0 ] && ! { command -v sudo >/dev/null && sudo -v; }; then \
+	    echo "Installing Debian packages needs root, and sudo is missing or refused. As root, run:"; \
 	    echo "  apt-get update && apt-get install -y --no-install-recommends" $$missing; \
-	    echo "(or install sudo and add yourself to the sudo group), then make again."; \
+	    echo "then make again."; \
 	    exit 1; \
 	  fi; \
-	  $(APT) update -qq && $(APT) install -y -qq --no-install-recommends $$missing; \
+	  mkdir -p $(BUILD); \
+	  echo "Installing" $$(echo $$missing | wc -w) "Debian packages (apt's output in $(APT_LOG)):" $$missing; \
+	  if ! { $(APT) update && $(APT) install -y --no-install-recommends $$missing; } >>$(APT_LOG) 2>&1; then \
+	    tail -n 15 $(APT_LOG); echo "apt-get failed: its whole output is in $(APT_LOG)"; exit 1; \
+	  fi; \
 	fi
 endef
 
-DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
-ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils xvfb xauth xdotool \
-                 x11-utils x11-xkb-utils x11-xserver-utils xkb-data imagemagick
-ARM64_BUILD = $(BUILD)-arm64
-ARM64_CMAKE = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DMETABALLS_WERROR=ON \
-              -DMETABALLS_ARM64_SYSROOT=$(CURDIR)/$(ARM64_BUILD)/sysroot -DMETABALLS_ARM64_GTEST=$(CURDIR)/$(ARM64_BUILD)/gtest
-# LeakSanitizer cannot follow threads under qemu and aborts; the address checks still run.
-ARM64_ASAN = ASAN_OPTIONS=detect_leaks=0
+# The unit-test configurations besides the main one (CMakePresets.json).
+UNIT_PRESETS = sanitize thread scalar
+ARM64_GTEST = $(CURDIR)/build-arm64/gtest
+ARM64_GTEST_CMAKE = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+                    -DMETABALLS_ARM64_SYSROOT=$(CURDIR)/build-arm64/sysroot
 
-.PHONY: run test bench build deps-run deps-test deps-bench install clean windows test-windows deps-windows deps-wine \
-        deb deps-deb windows-zip arm64 test-arm64 deps-arm64
+.PHONY: build run help test bench install uninstall clean windows windows-zip test-windows deb arm64 test-arm64 \
+        deps-run deps-test deps-bench deps-windows deps-wine deps-deb deps-arm64
+
+build: deps-run
+	cmake -S . -B $(BUILD) -DMETABALLS_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	@echo "Built $(BUILD)/metaballs: make run starts it, make install installs it below $(PREFIX)."
+
+help:
+	@echo "make               build the program in $(BUILD)/ (installs the Debian packages it lacks)"
+	@echo "make run           build and start the program"
+	@echo "make test          build and run every test: plain, under the sanitizers, portable, on one processor"
+	@echo "make bench         build and run the benchmarks"
+	@echo "make install       install below PREFIX (now $(PREFIX)), through sudo where that needs root"
+	@echo "make uninstall     remove what make install put there"
+	@echo "make deb           a Debian package of the program, checked by lintian"
+	@echo "make windows       cross-build metaballs.exe and SDL.dll for 64-bit Windows in build-windows/"
+	@echo "make windows-zip   the Windows build as the zip a Windows user downloads"
+	@echo "make test-windows  run the Windows build's tests under wine"
+	@echo "make arm64         cross-build the program and its tests for 64-bit ARM Linux in build-arm64/"
+	@echo "make test-arm64    run the arm64 build's tests under qemu"
+	@echo "make clean         remove $(BUILD)/ and every build-*/ tree"
+
+run: build
+	./$(BUILD)/metaballs
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -68,77 +89,69 @@ deps-deb:
 deps-arm64:
 	$(call install_missing,$(ARM64_PACKAGES))
 
-build: deps-run
-	cmake -S . -B $(BUILD) -DMETABALLS_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	./$(BUILD)/metaballs
-
 test: deps-test
-	cmake -S . -B $(BUILD)-test -DMETABALLS_WERROR=ON -DMETABALLS_BENCH=ON
-	cmake --build $(BUILD)-test -j $(JOBS)
-	cmake -S . -B $(BUILD)-sanitize -DMETABALLS_WERROR=ON -DMETABALLS_SANITIZE=ON
-	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cmake -S . -B $(BUILD)-scalar -DMETABALLS_WERROR=ON -DMETABALLS_SCALAR=ON
-	cmake --build $(BUILD)-scalar -j $(JOBS)
-	cmake -S . -B $(BUILD)-tsan -DMETABALLS_WERROR=ON -DMETABALLS_TSAN=ON
-	cmake --build $(BUILD)-tsan -j $(JOBS)
-	ctest --test-dir $(BUILD)-test --output-on-failure -j 4
-	ctest --test-dir $(BUILD)-sanitize --output-on-failure -LE display -j 4
-	@# The frame worker and the GL thread, under ThreadSanitizer.
-	ctest --test-dir $(BUILD)-tsan --output-on-failure -LE display -j 4
-	@# The portable code path, which other processors run.
-	ctest --test-dir $(BUILD)-scalar --output-on-failure -LE display -j 4
+	@for preset in test $(UNIT_PRESETS); do \
+	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j $(JOBS) || exit 1; \
+	done
+	ctest --preset test -j $(JOBS)
+	@for preset in $(UNIT_PRESETS); do echo "ctest --preset $$preset"; ctest --preset $$preset -j $(JOBS) || exit 1; done
 	@# On one processor every frame runs on the GL thread alone, and the worker's tests skip.
-	taskset -c 0 ctest --test-dir $(BUILD)-test --output-on-failure -LE display
+	taskset -c 0 ctest --preset one-processor
 
 bench: deps-bench
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DMETABALLS_TESTS=OFF -DMETABALLS_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS)
-	bench/CountInstructions.sh $(BUILD)-bench/bench/FrameInstructions
-	bench/StartupTime.sh $(BUILD)-bench/metaballs $(BUILD)-bench/bench/libStartupClock.so
-	bench/RunBenchmarks.sh $(BUILD)-bench/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	bench/CountInstructions.sh build-bench/bench/FrameInstructions
+	bench/StartupTime.sh build-bench/metaballs build-bench/bench/libStartupClock.so
+	bench/RunBenchmarks.sh build-bench/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+
+# Through sudo only where the prefix is not the user's to write.
+INSTALL_SUDO = $(shell mkdir -p $(PREFIX) 2>/dev/null; [ -w $(PREFIX) ] || echo $(SUDO))
+install: build
+	$(INSTALL_SUDO) cmake --install $(BUILD)
+
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "Nothing to remove: $(BUILD)/install_manifest.txt, which make install writes, is not there."; exit 1; }
+	@echo "Removing the $$(wc -l <$(BUILD)/install_manifest.txt) files listed in $(BUILD)/install_manifest.txt"
+	$(INSTALL_SUDO) xargs -d '\n' rm -f <$(BUILD)/install_manifest.txt
+	rm -f $(BUILD)/install_manifest.txt
 
 windows: deps-windows
-	tools/cross/BuildSdlForWindows.sh $(CURDIR)/$(WINDOWS_BUILD)/sdl
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DMETABALLS_SDL_PREFIX=$(CURDIR)/$(WINDOWS_BUILD)/sdl -DMETABALLS_WERROR=ON
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	tools/cross/BuildSdlForWindows.sh $(CURDIR)/build-windows/sdl
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
 	@# The x87 path of the platform layer must at least compile for 32-bit Windows.
-	i686-w64-mingw32-g++-win32 -std=c++17 -Wall -Wextra -Werror -c OpenGL12/PlatformWin32.cpp -o $(WINDOWS_BUILD)/PlatformWin32-i686.o
-	@echo "Windows build: $(WINDOWS_BUILD)/metaballs.exe and $(WINDOWS_BUILD)/SDL.dll"
+	i686-w64-mingw32-g++-win32 -std=c++17 -Wall -Wextra -Werror -c OpenGL12/PlatformWin32.cpp -o build-windows/PlatformWin32-i686.o
+	@echo "Windows build: build-windows/metaballs.exe and build-windows/SDL.dll"
 
 windows-zip: windows
-	@zip=$$(packaging/BuildWindowsZip.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/sdl) && echo "Windows zip: $$zip"
+	@zip=$$(packaging/BuildWindowsZip.sh build-windows build-windows/sdl) && echo "Windows zip: $$zip"
 
 test-windows: deps-wine windows-zip
-	tests/windows/WindowsTest.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/metaballs-*-windows-x86_64.zip
+	tests/windows/WindowsTest.sh build-windows build-windows/metaballs-*-windows-x86_64.zip
 
 arm64: deps-arm64
-	tools/cross/FetchArm64Sysroot.sh $(CURDIR)/$(ARM64_BUILD)/sysroot
+	tools/cross/FetchArm64Sysroot.sh $(CURDIR)/build-arm64/sysroot
 	@# GoogleTest for arm64 from Debian's own source of it, once.
-	[ -f $(ARM64_BUILD)/gtest/lib/libgtest.a ] || { \
-	  cmake -S /usr/src/googletest -B $(ARM64_BUILD)/gtest-build $(ARM64_CMAKE) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(ARM64_BUILD)/gtest >/dev/null && \
-	  cmake --build $(ARM64_BUILD)/gtest-build -j $(JOBS) && cmake --install $(ARM64_BUILD)/gtest-build >/dev/null; }
-	cmake -S . -B $(ARM64_BUILD)/test $(ARM64_CMAKE)
-	cmake --build $(ARM64_BUILD)/test -j $(JOBS)
-	@echo "arm64 build: $(ARM64_BUILD)/test/metaballs (run it with qemu-aarch64 -L $(ARM64_BUILD)/sysroot)"
+	[ -f $(ARM64_GTEST)/lib/libgtest.a ] || { \
+	  cmake -S /usr/src/googletest -B build-arm64/gtest-build $(ARM64_GTEST_CMAKE) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_INSTALL_PREFIX=$(ARM64_GTEST) >/dev/null && \
+	  cmake --build build-arm64/gtest-build -j $(JOBS) && cmake --install build-arm64/gtest-build >/dev/null; }
+	cmake --preset arm64
+	cmake --build --preset arm64 -j $(JOBS)
+	@echo "arm64 build: build-arm64/test/metaballs (run it with qemu-aarch64 -L build-arm64/sysroot)"
 
+# LeakSanitizer cannot follow threads under qemu and aborts; the address checks still run.
 test-arm64: arm64
-	cmake -S . -B $(ARM64_BUILD)/sanitize $(ARM64_CMAKE) -DMETABALLS_SANITIZE=ON
-	$(ARM64_ASAN) cmake --build $(ARM64_BUILD)/sanitize -j $(JOBS)
-	ctest --test-dir $(ARM64_BUILD)/test --output-on-failure -LE display -j 4
-	$(ARM64_ASAN) ctest --test-dir $(ARM64_BUILD)/sanitize --output-on-failure -LE display -j 4
-	ctest --test-dir $(ARM64_BUILD)/test --output-on-failure -R 'DisplayRun_(classic|compat)_none' -j 2
+	cmake --preset arm64-sanitize
+	cmake --build --preset arm64-sanitize -j $(JOBS)
+	ctest --preset arm64 -j 4
+	ctest --preset arm64-sanitize -j 4
+	ctest --preset arm64-display -j 4
 
 deb: deps-deb build
 	@deb=$$(packaging/BuildDeb.sh $(BUILD) $(BUILD)/deb) && echo "Debian package: $$deb" && \
 	  echo "lintian:" && (lintian "$$deb" || true)
 
-install: build
-	cmake --install $(BUILD)
-
 clean:
-	rm -rf $(BUILD) $(BUILD)-test $(BUILD)-sanitize $(BUILD)-scalar $(BUILD)-tsan $(BUILD)-single $(BUILD)-bench $(WINDOWS_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(BUILD)-* build-*

@@ -6,10 +6,7 @@
 set -euo pipefail
 bench=$1
 shift
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null; rm -f "$fifo"' EXIT
-read -r -t 10 number <"$fifo"
-DISPLAY=":$number" "$bench" "$@"
+. "$(dirname "$0")/../tests/shell/Checks.sh"
+trap stop_servers EXIT
+start_xvfb
+DISPLAY=$display "$bench" "$@"

@@ -4,19 +4,14 @@
 #   StartupTime.sh METABALLS STARTUP_CLOCK_SO [RUNS]
 set -euo pipefail
 program=$1 clock=$2 runs=${3:-11}
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-server=$!
+. "$(dirname "$0")/../tests/shell/Checks.sh"
 log=$(mktemp)
-trap 'kill $server 2>/dev/null; rm -f "$fifo" "$log"' EXIT
-read -r -t 10 number <"$fifo"
-export DISPLAY=":$number"
+trap 'stop_servers; rm -f "$log"' EXIT
+start_xvfb
+export DISPLAY=$display
 
 answer() { # answer TITLE KEY
-  local id
-  id=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
-  [ -n "$id" ] && xdotool key "$2"
+  wait_window "$1" 30 >/dev/null && xdotool key "$2"
 }
 
 times=()

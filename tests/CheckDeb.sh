@@ -8,10 +8,7 @@ build=$1 out=$2
 shift 2
 command -v dpkg-shlibdeps >/dev/null || { echo "SKIP: dpkg-dev is not installed"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
-passed=0 failed=0
-check() {
-  if [ "$2" = 0 ]; then echo "  ok: $1"; passed=$((passed + 1)); else echo "  FAIL: $1 ${3:-}"; failed=$((failed + 1)); fi
-}
+. "$here/shell/Checks.sh"
 
 deb=$("$here/../packaging/BuildDeb.sh" "$build" "$out") || { echo "FAIL: the package builds"; exit 1; }
 files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort)
@@ -26,18 +23,18 @@ expected="/usr/bin/metaballs
 /usr/share/icons/hicolor/scalable/apps/metaballs.svg
 /usr/share/man/man6/metaballs.6.gz
 /usr/share/metainfo/org.example.Metaballs.metainfo.xml"
-check "the package holds the program, its desktop files, man page and README" "$([ "$files" = "$expected" ]; echo $?)" "($(echo $files))"
+check "the package holds the program, its desktop files, man page and README" is "$(echo $files)" "$(echo $expected)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for name in libsdl1.2debian libx11-6 libxft2 libxrandr2 libxinerama1 libxrender1 libgl1 libglu1-mesa libgl1-mesa-dri; do
-  check "it depends on $name" "$(echo ", $depends," | grep -q ", $name[ ,]"; echo $?)" "($depends)"
+  check "it depends on $name" has ", $depends," ", $name[ ,]"
 done
 check "and on neither GL nor GLU at link level: the binary needs neither" \
-  "$(objdump -p "$out/root/usr/bin/metaballs" | grep NEEDED | grep -qE 'libGL|libGLU'; [ $? != 0 ]; echo $?)"
+  lacks "$(objdump -p "$out/root/usr/bin/metaballs" | grep NEEDED)" 'libGL\|libGLU'
 
 root=$out/unpacked
 rm -rf "$root" && dpkg-deb -x "$deb" "$root"
-echo "$passed passed, $failed failed (package)"
+report || package_failed=1
 "$here/display/DisplayTest.sh" "$root/usr/bin/metaballs" "$@"
 display=$?
-[ "$failed" = 0 ] && exit $display
+[ -z "${package_failed:-}" ] && exit $display
 exit 1

@@ -3,12 +3,7 @@
 #   CheckMetadata.sh PACKAGING-DIR
 set -u
 dir=$1
-passed=0 failed=0
-check() { # check NAME COMMAND...
-  local output
-  if output=$("${@:2}" 2>&1); then echo "  ok: $1"; passed=$((passed + 1));
-  else echo "  FAIL: $1"; echo "$output" | sed 's/^/    /'; failed=$((failed + 1)); fi
-}
+. "$(dirname "$0")/shell/Checks.sh"
 quiet() { local output; output=$("$@" 2>&1) && [ -z "$output" ] || { echo "$output"; return 1; }; }
 
 check "desktop-file-validate passes the desktop entry" quiet desktop-file-validate "$dir/metaballs.desktop"
@@ -24,5 +19,4 @@ for size in 48 64 128 256; do
   check "the $size px icon is the SVG's picture" bash -c "rsvg-convert -w $size -h $size '$dir/icons/metaballs.svg' |
     compare -metric AE -fuzz 2% png:- '$png' null: 2>&1 | grep -qx 0"
 done
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+report

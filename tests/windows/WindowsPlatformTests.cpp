@@ -1,4 +1,5 @@
 #include "OpenGL12/OpenGL12.h"
+#include "metaballs/Processors.h"
 #include "tests/FilledSlots.h"
 
 #include <gtest/gtest.h>

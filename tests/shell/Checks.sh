@@ -1,0 +1,64 @@
+# The test scripts' common part, sourced by each: checks that count and say why they fail, an X
+# server of the script's own, and windows waited for by name.
+#   check NAME COMMAND...    runs COMMAND: "ok: NAME", or "FAIL: NAME" and what COMMAND printed
+#   is ACTUAL EXPECTED, more VALUE THAN, less VALUE THAN, has TEXT PATTERN, lacks TEXT PATTERN
+#                            commands for check that print what they saw when they fail
+#   fails [DETAIL...]        a check's command that fails, printing DETAIL
+#   start_xvfb [ARGS...]     an Xvfb on a free display (of $screen_size, if set): sets display
+#   wait_window NAME [SECONDS]  prints the id of the first visible window named exactly NAME
+#   gone NAME SECONDS        the visible window named NAME closes within the time
+#   lit PNG                  the number of pixels of the picture that are not black
+#   report                   the closing line; true when nothing failed
+# Waits are multiplied by $slow (1 unless the script sets it) and run on $display, or $DISPLAY.
+passed=0 failed=0
+check() {
+  local output
+  if output=$("${@:2}" 2>&1); then
+    echo "  ok: $1"; passed=$((passed + 1))
+  else
+    echo "  FAIL: $1 $(echo "$output" | tr '\n' ' ')"; failed=$((failed + 1))
+  fi
+}
+is() { [ "$1" = "$2" ] || { echo "($1, not $2)"; return 1; }; }
+more() { [ "$1" -gt "$2" ] 2>/dev/null || { echo "($1, not more than $2)"; return 1; }; }
+less() { [ "$1" -lt "$2" ] 2>/dev/null || { echo "($1, not less than $2)"; return 1; }; }
+has() { grep -q -e "$2" <<<"$1" || { echo "(no '$2' in: $(echo "$1" | tr '\n' '|'))"; return 1; }; }
+lacks() { ! grep -q -e "$2" <<<"$1" || { echo "('$2' in: $(echo "$1" | tr '\n' '|'))"; return 1; }; }
+fails() { echo "$*"; return 1; }
+report() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" = 0 ]
+}
+
+servers=()
+stop_servers() { for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done; servers=(); }
+start_xvfb() {
+  local fifo number=""
+  fifo=$(mktemp -u) && mkfifo "$fifo" || return 1
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -noreset -nolisten tcp "$@" 3>"$fifo" \
+    >>"${xvfb_log:-/dev/null}" 2>&1 &
+  servers+=($!)
+  read -r -t 10 number <"$fifo"
+  rm -f "$fifo"
+  [ -n "$number" ] || { echo "Xvfb did not start"; return 1; }
+  display=":$number"
+}
+
+wait_window() {
+  local deadline=$((SECONDS + ${2:-10} * ${slow:-1})) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(DISPLAY=${display:-$DISPLAY} xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+gone() {
+  local deadline=$((SECONDS + $2 * ${slow:-1}))
+  while [ $SECONDS -lt $deadline ]; do
+    DISPLAY=${display:-$DISPLAY} xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+lit() { convert "$1" -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h)]' info:; }
