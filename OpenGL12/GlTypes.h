@@ -27,7 +27,9 @@ typedef double GLclampd;
 typedef struct GLUnurbs GLUnurbs;
 typedef struct GLUquadric GLUquadric;
 typedef struct GLUtesselator GLUtesselator;
+// clang-format off
 typedef void (APIENTRY *_GLUfuncptr)(void);
+// clang-format on
 
 const GLenum GL_TRIANGLES = 0x0004;
 const GLenum GL_LESS = 0x0201;

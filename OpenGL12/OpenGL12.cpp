@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+// clang-format off
 #define DEFINE_SLOT(ret, slot, name, params) ret (APIENTRY *slot) params = nullptr;
 GL11_ENTRIES(DEFINE_SLOT)
 GL12_ENTRIES(DEFINE_SLOT)
@@ -11,6 +12,7 @@ GLU_ENTRIES(DEFINE_SLOT)
 #define DEFINE_UNTYPED_SLOT(ret, slot, name, params) GlProc slot = nullptr;
 WGL_ENTRIES(DEFINE_UNTYPED_SLOT)
 #undef DEFINE_UNTYPED_SLOT
+// clang-format on
 
 LibraryHandle GlLibrary = nullptr;
 LibraryHandle GluLibrary = nullptr;
@@ -19,7 +21,9 @@ static char BindingError[1024];
 static char GlLibraryName[512];
 static char GluLibraryName[512];
 
+// clang-format off
 #define ENTRY_ROW(ret, slot, name, params) { name, [] { return slot != nullptr; } },
+// clang-format on
 static const GlEntry Gl11Entries[] = { GL11_ENTRIES(ENTRY_ROW) };
 static const GlEntry WglEntries[] = { WGL_ENTRIES(ENTRY_ROW) };
 static const GlEntry Gl12Entries[] = { GL12_ENTRIES(ENTRY_ROW) };
@@ -45,9 +49,11 @@ int GlGroupEntries(GlGroup group, const GlEntry** entries)
 }
 
 // Each slot from its own name, cast to its own type.
+// clang-format off
 #define RESOLVE_SLOT(ret, slot, name, params) \
     slot = reinterpret_cast<ret (APIENTRY *) params>(FindEntryPoint(library, name));
 #define RESOLVE_UNTYPED_SLOT(ret, slot, name, params) slot = FindEntryPoint(library, name);
+// clang-format on
 static void ResolveGlEntries(LibraryHandle library)
 {
     GL11_ENTRIES(RESOLVE_SLOT)
@@ -82,6 +88,7 @@ static void ResolveEntries()
 
 const char* MissingCalledEntry(bool* fromGlu)
 {
+// clang-format off
 #define CHECK_CALLED(slot, glu) \
     if (!slot) {                \
         *fromGlu = glu;         \
@@ -89,6 +96,7 @@ const char* MissingCalledEntry(bool* fromGlu)
     }
 #define CHECK_CALLED_GL(slot) CHECK_CALLED(slot, false)
 #define CHECK_CALLED_GLU(slot) CHECK_CALLED(slot, true)
+    // clang-format on
     CALLED_GL_ENTRIES(CHECK_CALLED_GL)
     CALLED_GLU_ENTRIES(CHECK_CALLED_GLU)
 #undef CHECK_CALLED_GLU
@@ -100,8 +108,8 @@ const char* MissingCalledEntry(bool* fromGlu)
 static void NoteLoadFailure(const char* kind, const char* fileName)
 {
     if (BindingError[0] == '\0')
-        std::snprintf(BindingError, sizeof BindingError, "Could not load the %s library \"%s\" : %s",
-                      kind, fileName, LastLibraryError());
+        std::snprintf(BindingError, sizeof BindingError, "Could not load the %s library \"%s\" : %s", kind, fileName,
+                      LastLibraryError());
 }
 
 bool GlBindingOpen()

@@ -6,6 +6,7 @@
 #include "GlTypes.h"
 #include "Platform.h"
 
+// clang-format off
 #define DECLARE_SLOT(ret, slot, name, params) extern ret (APIENTRY *slot) params;
 GL11_ENTRIES(DECLARE_SLOT)
 GL12_ENTRIES(DECLARE_SLOT)
@@ -15,6 +16,7 @@ GLU_ENTRIES(DECLARE_SLOT)
 #define DECLARE_UNTYPED_SLOT(ret, slot, name, params) extern GlProc slot;
 WGL_ENTRIES(DECLARE_UNTYPED_SLOT)
 #undef DECLARE_UNTYPED_SLOT
+// clang-format on
 
 extern LibraryHandle GlLibrary;
 extern LibraryHandle GluLibrary;
@@ -30,11 +32,13 @@ const char* GlBindingLibraryName(bool glu);
 
 // The entries the program itself calls, all of OpenGL 1.1 or GLU; a library that lacks one
 // cannot run it.
+// clang-format off
 #define CALLED_GL_ENTRIES(X) \
     X(glBegin) X(glClear) X(glClearColor) X(glClearDepth) X(glColor3f) X(glDepthFunc) X(glDisable) \
     X(glEnable) X(glEnd) X(glHint) X(glLoadIdentity) X(glMatrixMode) X(glPolygonMode) X(glRotatef) \
     X(glShadeModel) X(glTranslatef) X(glVertex3fv) X(glViewport)
 #define CALLED_GLU_ENTRIES(X) X(gluPerspective)
+// clang-format on
 // The first of those that the last open left empty, or nullptr; *fromGlu tells whose it is.
 const char* MissingCalledEntry(bool* fromGlu);
 

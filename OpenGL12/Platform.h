@@ -4,11 +4,11 @@
 typedef void (*GlProc)();
 typedef void* LibraryHandle;
 
-LibraryHandle OpenSharedLibrary(const char* fileName);          // nullptr if it cannot be loaded
-GlProc FindEntryPoint(LibraryHandle library, const char* name); // nullptr if absent
+LibraryHandle OpenSharedLibrary(const char* fileName);           // nullptr if it cannot be loaded
+GlProc FindEntryPoint(LibraryHandle library, const char* name);  // nullptr if absent
 void CloseSharedLibrary(LibraryHandle library);
-const char* LastLibraryError();                                 // after a failed OpenSharedLibrary
-void MaskFloatingPointExceptions();                             // for the calling thread
+const char* LastLibraryError();      // after a failed OpenSharedLibrary
+void MaskFloatingPointExceptions();  // for the calling thread
 
 // The file names GlBindingOpen loads.
 extern const char* const DefaultGlLibraryName;

@@ -68,8 +68,10 @@ static void DivisionFloor(benchmark::State& state)
 BENCHMARK(DivisionFloor)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 static long EmptyVertices;
+// clang-format off
 static void APIENTRY EmptyColor3f(GLfloat, GLfloat, GLfloat) {}
 static void APIENTRY CountVertex3fv(const GLfloat*) { EmptyVertices++; }
+// clang-format on
 
 // The polygoniser's two GL entries go to empty functions while one of these is alive.
 struct EmptyGl
@@ -174,6 +176,7 @@ static const int RecordedFrames = 64;
 static std::vector<GlOpRecord> Streams[2][RecordedFrames];
 static std::vector<GlOpRecord>* Capture;
 
+// clang-format off
 static void APIENTRY CaptureClear(GLbitfield) { Capture->push_back({ OpClear, 0, 0, 0, 0 }); }
 static void APIENTRY CaptureLoadIdentity() { Capture->push_back({ OpLoadIdentity, 0, 0, 0, 0 }); }
 static void APIENTRY CaptureTranslatef(GLfloat x, GLfloat y, GLfloat z) { Capture->push_back({ OpTranslate, x, y, z, 0 }); }
@@ -182,6 +185,7 @@ static void APIENTRY CaptureBegin(GLenum) { Capture->push_back({ OpBegin, 0, 0, 
 static void APIENTRY CaptureEnd() { Capture->push_back({ OpEnd, 0, 0, 0, 0 }); }
 static void APIENTRY CaptureColor3f(GLfloat r, GLfloat g, GLfloat b) { Capture->push_back({ OpColor, r, g, b, 0 }); }
 static void APIENTRY CaptureVertex3fv(const GLfloat* v) { Capture->push_back({ OpVertex, v[0], v[1], v[2], 0 }); }
+// clang-format on
 
 static uint32_t FrameTime(int frame)
 {
@@ -397,9 +401,15 @@ int main(int argc, char** argv)
         for (int n : { 31, 50 }) {
             benchmark::RegisterBenchmark("GlFloor", GlFloor)->Arg(n)->Unit(benchmark::kMillisecond);
             for (int worker : { 0, 1 }) {
-                benchmark::RegisterBenchmark("WholeFrame", WholeFrame)->Args({ n, worker })->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark("FrameOverFloor", FrameOverFloor)->Args({ n, worker })->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark("FramePhases", FramePhases)->Args({ n, worker })->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark("WholeFrame", WholeFrame)
+                    ->Args({ n, worker })
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark("FrameOverFloor", FrameOverFloor)
+                    ->Args({ n, worker })
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark("FramePhases", FramePhases)
+                    ->Args({ n, worker })
+                    ->Unit(benchmark::kMillisecond);
             }
         }
     } else

@@ -15,8 +15,10 @@
 #include <cstring>
 #include <thread>
 
+// clang-format off
 static void APIENTRY EmptyColor3f(GLfloat, GLfloat, GLfloat) {}
 static void APIENTRY EmptyVertex3fv(const GLfloat*) {}
+// clang-format on
 
 __attribute__((noinline)) void CountedFrames(int frames)
 {

@@ -55,10 +55,12 @@ inline void ClassifyCornerRow(int i, int j, const uint8_t* planeFlags)
     // bytes. The last group of sixteen runs on into the next row, which is classified later
     // or belongs to no cell.
     for (int k = 0; k < LatticeSize; k += 16) {
-        const __m128i low = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k)),
-                                         _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k + 1)), 2));
-        const __m128i high = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + LatticeAxis + k)),
-                                          _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + LatticeAxis + k + 1)), 2));
+        const __m128i low =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k)),
+                         _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k + 1)), 2));
+        const __m128i high = _mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + LatticeAxis + k)),
+            _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + LatticeAxis + k + 1)), 2));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cases + k), _mm_or_si128(low, _mm_slli_epi16(high, 4)));
     }
 #else

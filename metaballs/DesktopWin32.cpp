@@ -3,5 +3,4 @@
 
 // The window keeps the icon SDL's Windows driver gives it.
 void SetWindowIcon()
-{
-}
+{}

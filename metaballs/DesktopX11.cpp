@@ -52,8 +52,8 @@ static Window WindowProperty(Display* display, Window window, Atom property)
     unsigned long count, after;
     unsigned char* data = nullptr;
     Window value = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
         data && type == XA_WINDOW && format == 32 && count == 1)
         value = *reinterpret_cast<Window*>(data);
     if (data)
@@ -99,10 +99,8 @@ void RequestActiveWindow(Display* display, int screen, Window window, Time time)
     event.xclient.data.l[0] = 1;  // from an application
     event.xclient.data.l[1] = static_cast<long>(time);
     event.xclient.data.l[2] = None;
-    XSendEvent(display, RootWindow(display, screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(display, RootWindow(display, screen), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
-
 
 // The client window that holds the focus (the one a window manager marks with WM_STATE), or
 // None when the focus is on no client.
@@ -165,7 +163,6 @@ Window FocusToGiveBack(Display* display)
     return FocusedClient(display);
 }
 
-
 // The class SDL gives its window: the executable's name, for both name and class.
 std::string ExecutableName()
 {
@@ -184,14 +181,13 @@ void SetCardinal(Display* display, Window window, const char* name, long value)
                     reinterpret_cast<unsigned char*>(&value), 1);
 }
 
-
 // Whether another client holds the keyboard or pointer, seen from the box's own connection.
 static void ProbeGrabs(Display* display, bool* keyboard, bool* pointer)
 {
     const Window root = DefaultRootWindow(display);
     *keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == AlreadyGrabbed;
-    *pointer = XGrabPointer(display, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
-               AlreadyGrabbed;
+    *pointer =
+        XGrabPointer(display, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == AlreadyGrabbed;
     XUngrabKeyboard(display, CurrentTime);
     XUngrabPointer(display, CurrentTime);
     XSync(display, False);
@@ -242,8 +238,8 @@ void SetWindowIcon()
     std::vector<long> icon(WindowIconData, WindowIconData + WindowIconLength);
     if (x11.lock_func)
         x11.lock_func();
-    XChangeProperty(x11.display, SdlManagedWindow(info), XInternAtom(x11.display, "_NET_WM_ICON", False),
-                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(icon.data()), WindowIconLength);
+    XChangeProperty(x11.display, SdlManagedWindow(info), XInternAtom(x11.display, "_NET_WM_ICON", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<unsigned char*>(icon.data()), WindowIconLength);
     XFlush(x11.display);
     if (x11.unlock_func)
         x11.unlock_func();

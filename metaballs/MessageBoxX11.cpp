@@ -47,10 +47,10 @@ struct Dialog
     int focused;
     int pressed;
     int width, height;
-    bool windowManager;    // an EWMH window manager runs: focus is asked of it
-    bool overFullScreen;   // override-redirect, above SDL's full-screen surface
+    bool windowManager;   // an EWMH window manager runs: focus is asked of it
+    bool overFullScreen;  // override-redirect, above SDL's full-screen surface
     bool focusTaken;
-    Time userTime;         // the server time at opening, then that of the user's last input
+    Time userTime;  // the server time at opening, then that of the user's last input
 };
 
 // While a box is up, X errors on its connection are never fatal; errors on any other connection
@@ -75,8 +75,8 @@ int TextWidth(const Dialog& d, const std::string& s)
 {
     if (d.xftFont) {
         XGlyphInfo extents;
-        XftTextExtentsUtf8(d.display, d.xftFont, reinterpret_cast<const FcChar8*>(s.data()),
-                           static_cast<int>(s.size()), &extents);
+        XftTextExtentsUtf8(d.display, d.xftFont, reinterpret_cast<const FcChar8*>(s.data()), static_cast<int>(s.size()),
+                           &extents);
         return extents.xOff;
     }
     return XTextWidth(d.coreFont, s.data(), static_cast<int>(s.size()));
@@ -85,8 +85,8 @@ int TextWidth(const Dialog& d, const std::string& s)
 void DrawString(Dialog& d, int x, int baseline, const std::string& s)
 {
     if (d.xftFont)
-        XftDrawStringUtf8(d.xftDraw, &d.xftText, d.xftFont, x, baseline,
-                          reinterpret_cast<const FcChar8*>(s.data()), static_cast<int>(s.size()));
+        XftDrawStringUtf8(d.xftDraw, &d.xftText, d.xftFont, x, baseline, reinterpret_cast<const FcChar8*>(s.data()),
+                          static_cast<int>(s.size()));
     else {
         XSetForeground(d.display, d.gc, d.textPixel);
         XDrawString(d.display, d.window, d.gc, x, baseline, s.data(), static_cast<int>(s.size()));
@@ -159,8 +159,8 @@ void Draw(Dialog& d)
         const int line = focus ? m.focusLine : m.line;
         XSetForeground(d.display, d.gc, focus ? d.focusBorder : d.border);
         XSetLineAttributes(d.display, d.gc, line, LineSolid, CapButt, JoinMiter);
-        XDrawRectangle(d.display, d.window, d.gc, button.x + line / 2, button.y + line / 2,
-                       button.width - line, button.height - line);
+        XDrawRectangle(d.display, d.window, d.gc, button.x + line / 2, button.y + line / 2, button.width - line,
+                       button.height - line);
         const std::string label = button.label;
         DrawString(d, button.x + (button.width - TextWidth(d, label)) / 2,
                    button.y + (button.height - d.lineHeight) / 2 + d.ascent, label);
@@ -205,16 +205,15 @@ void SetProperties(Dialog& d, const char* title)
     Display* display = d.display;
     XStoreName(display, d.window, title);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(title),
-                    static_cast<int>(std::strlen(title)));
+    XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
     Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
     // Above every other managed window.
     Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
-    XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&above), 1);
+    XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&above), 1);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, d.window, &deleteWindow, 1);
 
@@ -272,9 +271,7 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
                 Draw(d);
             TakeFocus(d);
             break;
-        case MapNotify:
-            TakeFocus(d);
-            break;
+        case MapNotify: TakeFocus(d); break;
         case DestroyNotify:
             if (event.xdestroywindow.window == d.window)
                 return false;
@@ -282,24 +279,15 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
         case KeyPress:
             d.userTime = event.xkey.time;
             switch (EffectOfKey(XLookupKeysym(&event.xkey, 0), yesNo)) {
-            case KeyChoosesFocused:
-                *answer = d.buttons[d.focused].answer;
-                return true;
-            case KeyAnswersYes:
-                *answer = AnswerYes;
-                return true;
-            case KeyAnswersNo:
-                *answer = AnswerNo;
-                return true;
-            case KeyAnswersOk:
-                *answer = AnswerOk;
-                return true;
+            case KeyChoosesFocused: *answer = d.buttons[d.focused].answer; return true;
+            case KeyAnswersYes: *answer = AnswerYes; return true;
+            case KeyAnswersNo: *answer = AnswerNo; return true;
+            case KeyAnswersOk: *answer = AnswerOk; return true;
             case KeyMovesFocus:
                 d.focused = (d.focused + 1) % d.buttonCount;
                 Draw(d);
                 break;
-            case KeyDoesNothing:
-                break;
+            case KeyDoesNothing: break;
             }
             break;
         case ButtonPress:
@@ -326,16 +314,15 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
             break;
         case ClientMessage:
             // A close request dismisses an OK box; a question offers no way out but its answers.
-            if (event.xclient.message_type == protocols &&
-                static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow && !yesNo) {
+            if (event.xclient.message_type == protocols && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow &&
+                !yesNo) {
                 if (event.xclient.data.l[1] != CurrentTime)
                     d.userTime = static_cast<Time>(event.xclient.data.l[1]);
                 *answer = AnswerOk;
                 return true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -351,15 +338,14 @@ bool CreateDialogWindow(Dialog& d, const char* title)
     attributes.event_mask =
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask | PropertyChangeMask;
     attributes.override_redirect = d.overFullScreen;
-    d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, d.width, d.height, 1,
-                             CopyFromParent, InputOutput, CopyFromParent,
-                             CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
+    d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, d.width, d.height, 1, CopyFromParent,
+                             InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
     d.gc = XCreateGC(d.display, d.window, 0, nullptr);
     if (d.xftFont) {
         d.xftDraw = XftDrawCreate(d.display, d.window, DefaultVisual(d.display, d.screen),
                                   DefaultColormap(d.display, d.screen));
-        XftColorAllocName(d.display, DefaultVisual(d.display, d.screen), DefaultColormap(d.display, d.screen),
-                          "black", &d.xftText);
+        XftColorAllocName(d.display, DefaultVisual(d.display, d.screen), DefaultColormap(d.display, d.screen), "black",
+                          &d.xftText);
     } else
         XSetFont(d.display, d.gc, d.coreFont->fid);
     XWindowAttributes created;
@@ -391,7 +377,7 @@ void CloseDialog(Dialog& d)
     BoxDisplay = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
 {

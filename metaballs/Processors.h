@@ -10,7 +10,7 @@ struct ProcessorSet
 {
     unsigned long long bits[16];
 };
-bool SaveThreadProcessors(ProcessorSet& set);                   // the calling thread's
-bool KeepThreadOnProcessor(const ProcessorSet& set, int index); // the calling thread on that one
-void RestoreThreadProcessors(const ProcessorSet& set);          // the calling thread's again
-int ProcessorIndexNow(const ProcessorSet& set);                 // running the calling thread; 0 if unknown
+bool SaveThreadProcessors(ProcessorSet& set);                    // the calling thread's
+bool KeepThreadOnProcessor(const ProcessorSet& set, int index);  // the calling thread on that one
+void RestoreThreadProcessors(const ProcessorSet& set);           // the calling thread's again
+int ProcessorIndexNow(const ProcessorSet& set);                  // running the calling thread; 0 if unknown

@@ -90,9 +90,9 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
     // past k = N writes flags that the next row overwrites, and no values: beyond N lie points
     // out of use, or the end of the array. z + xy is xy + z: float addition commutes exactly.
     // FlagBytes[m]: BelowFlag in byte b where bit b of the comparison mask m is set.
-    static const uint32_t FlagBytes[16] = {
-        0x00000000, 0x00000003, 0x00000300, 0x00000303, 0x00030000, 0x00030003, 0x00030300, 0x00030303,
-        0x03000000, 0x03000003, 0x03000300, 0x03000303, 0x03030000, 0x03030003, 0x03030300, 0x03030303};
+    static const uint32_t FlagBytes[16] = { 0x00000000, 0x00000003, 0x00000300, 0x00000303, 0x00030000, 0x00030003,
+                                            0x00030300, 0x00030303, 0x03000000, 0x03000003, 0x03000300, 0x03000303,
+                                            0x03030000, 0x03030003, 0x03030300, 0x03030303 };
     const __m128 level = _mm_set1_ps(IsoLevel);
     const __m128 r0 = _mm_set1_ps(radius2[0]), r1 = _mm_set1_ps(radius2[1]), r2 = _mm_set1_ps(radius2[2]);
     const __m128 d0 = _mm_set1_ps(xy[0]), d1 = _mm_set1_ps(xy[1]), d2 = _mm_set1_ps(xy[2]);
@@ -171,7 +171,7 @@ void EvaluatePlane(int i, int lane)
     const int n = LatticeSize;
     uint8_t* flags = PlaneFlags[lane];
     for (int j = 0; j <= n; j++) {
-        const float xy[3] = {AxisX[0][i] + AxisY[0][j], AxisX[1][i] + AxisY[1][j], AxisX[2][i] + AxisY[2][j]};
+        const float xy[3] = { AxisX[0][i] + AxisY[0][j], AxisX[1][i] + AxisY[1][j], AxisX[2][i] + AxisY[2][j] };
         EvaluateRow(Lattice.value[i][j], flags + j * LatticeAxis, xy, Radius2);
         if (j > 0)
             ClassifyCornerRow(i, j - 1, flags);

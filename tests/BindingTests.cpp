@@ -54,7 +54,10 @@ TEST(GlEntries, GroupsHoldTheirNamesInResolvingOrder)
 class Binding : public ::testing::Test
 {
 protected:
-    void TearDown() override { GlBindingClose(); }
+    void TearDown() override
+    {
+        GlBindingClose();
+    }
 };
 
 TEST_F(Binding, OpensTheSystemLibrariesWithoutWindowSystemEntries)

@@ -43,8 +43,8 @@ static long AllocationsOverFrames(int frames)
     FakeSdl.log = false;
     FakeSdl.ticksStep = 17;
     // The keys that rebuild the lattice and a resize happen inside the counted run too.
-    FakeSdl.events = { KeyDownEvent(43), KeyDownEvent(45), KeyDownEvent(45), KeyDownEvent(119),
-                       KeyDownEvent(115), ResizeEvent(500, 400) };
+    FakeSdl.events = { KeyDownEvent(43),  KeyDownEvent(45),  KeyDownEvent(45),
+                       KeyDownEvent(119), KeyDownEvent(115), ResizeEvent(500, 400) };
     Allocations = 0;
     Counting = true;
     for (int frame = 0; frame < frames; frame++) {

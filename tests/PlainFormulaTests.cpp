@@ -3,8 +3,8 @@
 #include "CellCases.h"
 #include "FrameWorker.h"
 #include "GlRecord.h"
-#include "Planes.h"
 #include "PlainReference.h"
+#include "Planes.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
@@ -140,4 +140,6 @@ TEST_P(PlainFormulas, AFrameLargerThanTheRingArrivesWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, PlainFormulas, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "WithWorker" : "OnOneThread"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithWorker" : "OnOneThread";
+                         });

@@ -59,7 +59,10 @@ protected:
         ResetScene();
         OpenRecordingGl();
     }
-    void TearDown() override { GlBindingClose(); }
+    void TearDown() override
+    {
+        GlBindingClose();
+    }
 };
 
 TEST_F(Polygoniser, OnlyCornerZeroBelowGivesOneTriangleThroughEdges0_8_3)
@@ -82,8 +85,8 @@ TEST_F(Polygoniser, FlatColoursLeaveTheThirdCornerWithTheSecondColour)
 {
     SmoothColours = false;
     PolygoniseCell(CellWithValues({ 0.5f, 0.25f, 2, 2, 2, 2, 2, 2 }));  // case 3: two triangles
-    EXPECT_EQ(CallNames(), (Names{ "glColor3f", "glVertex3fv", "glColor3f", "glVertex3fv", "glVertex3fv",
-                                   "glColor3f", "glVertex3fv", "glColor3f", "glVertex3fv", "glVertex3fv" }));
+    EXPECT_EQ(CallNames(), (Names{ "glColor3f", "glVertex3fv", "glColor3f", "glVertex3fv", "glVertex3fv", "glColor3f",
+                                   "glVertex3fv", "glColor3f", "glVertex3fv", "glVertex3fv" }));
     ClearRecordedCalls();
     SmoothColours = true;
     PolygoniseCell(CellWithValues({ 0.5f, 0.25f, 2, 2, 2, 2, 2, 2 }));
@@ -99,10 +102,10 @@ TEST_F(Polygoniser, ACornerExactlyOnTheLevelIsTheCrossingPointOfItsEdges)
         std::vector<std::pair<int, int>> edgesTouchingIt;  // cut edges that end at that corner
     };
     const Case cases[] = {
-        { { 1.0f, 0.5f, 2, 2, 2, 2, 2, 2 }, 0, { { 0, 1 } } },          // corner 0 first on edge 0
-        { { 0.5f, 1.0f, 2, 2, 2, 2, 2, 2 }, 1, { { 0, 1 } } },          // corner 1 second on edge 0
-        { { 0.5f, 2, 2, 1.0f, 0.5f, 2, 2, 2 }, 3, { { 3, 0 } } },       // corner 3 first on edge 3
-        { { 2, 2, 2, 2, 2, 2, 1.0f, 0.5f }, 6, { { 6, 7 } } },          // corner 6 first on edge 6
+        { { 1.0f, 0.5f, 2, 2, 2, 2, 2, 2 }, 0, { { 0, 1 } } },     // corner 0 first on edge 0
+        { { 0.5f, 1.0f, 2, 2, 2, 2, 2, 2 }, 1, { { 0, 1 } } },     // corner 1 second on edge 0
+        { { 0.5f, 2, 2, 1.0f, 0.5f, 2, 2, 2 }, 3, { { 3, 0 } } },  // corner 3 first on edge 3
+        { { 2, 2, 2, 2, 2, 2, 1.0f, 0.5f }, 6, { { 6, 7 } } },     // corner 6 first on edge 6
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onLevel);
@@ -111,12 +114,13 @@ TEST_F(Polygoniser, ACornerExactlyOnTheLevelIsTheCrossingPointOfItsEdges)
         const Vec3f& corner = CornerPos(c.onLevel);
         int found = 0;
         for (const GlCall& call : RecordedCalls())
-            if (std::string(call.name) == "glVertex3fv" && call.args[0] == corner.x &&
-                call.args[1] == corner.y && call.args[2] == corner.z)
+            if (std::string(call.name) == "glVertex3fv" && call.args[0] == corner.x && call.args[1] == corner.y &&
+                call.args[2] == corner.z)
                 found++;
         EXPECT_GT(found, 0) << "no vertex at the corner on the level";
         EXPECT_EQ(EdgeVertex(LatticeAt(Cells[0][0][0].corner[c.edgesTouchingIt[0].first]),
-                             LatticeAt(Cells[0][0][0].corner[c.edgesTouchingIt[0].second])).x,
+                             LatticeAt(Cells[0][0][0].corner[c.edgesTouchingIt[0].second]))
+                      .x,
                   corner.x);
     }
 }
@@ -125,9 +129,9 @@ TEST_F(Polygoniser, CellsTheSurfaceMissesEmitNothing)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<float> cells[] = {
-        { 0, 0.5f, 0.9f, 0.99f, 0.1f, 0.2f, 0.3f, 0.999999f },   // all below
-        { 1, 1, 1, 1, 1, 1, 1, 1 },                              // all on the level
-        { 2, 1, inf, 5, 1.0001f, 3, 7, inf },                    // all at or above
+        { 0, 0.5f, 0.9f, 0.99f, 0.1f, 0.2f, 0.3f, 0.999999f },  // all below
+        { 1, 1, 1, 1, 1, 1, 1, 1 },                             // all on the level
+        { 2, 1, inf, 5, 1.0001f, 3, 7, inf },                   // all at or above
     };
     for (const auto& values : cells)
         PolygoniseCell(CellWithValues(values));

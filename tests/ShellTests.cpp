@@ -67,14 +67,17 @@ TEST_F(Shell, RunProgramStartsUpInOrderAndEndsOnEscape)
     FakeSdl.events = { KeyDownEvent(27) };
     RunProgram();
 
-    EXPECT_EQ(SdlCallNames(), (Names{ "SDL_Init", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute",
-                                      "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_WM_SetCaption",
-                                      "SDL_SetVideoMode", "SDL_GetTicks", "SDL_GetTicks", "SDL_GL_SwapBuffers",
-                                      "SDL_Quit" }));
+    EXPECT_EQ(SdlCallNames(),
+              (Names{ "SDL_Init", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute",
+                      "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_WM_SetCaption", "SDL_SetVideoMode",
+                      "SDL_GetTicks", "SDL_GetTicks", "SDL_GL_SwapBuffers", "SDL_Quit" }));
     const std::vector<SdlCall>& calls = FakeSdl.calls;
     EXPECT_EQ(calls[0].args, (std::vector<long long>{ 0x20 }));
-    const long long attributes[5][2] = { { SDL_GL_RED_SIZE, 5 }, { SDL_GL_GREEN_SIZE, 5 }, { SDL_GL_BLUE_SIZE, 5 },
-                                         { SDL_GL_DEPTH_SIZE, 16 }, { SDL_GL_DOUBLEBUFFER, 1 } };
+    const long long attributes[5][2] = { { SDL_GL_RED_SIZE, 5 },
+                                         { SDL_GL_GREEN_SIZE, 5 },
+                                         { SDL_GL_BLUE_SIZE, 5 },
+                                         { SDL_GL_DEPTH_SIZE, 16 },
+                                         { SDL_GL_DOUBLEBUFFER, 1 } };
     for (int a = 0; a < 5; a++)
         EXPECT_EQ(calls[1 + a].args, (std::vector<long long>{ attributes[a][0], attributes[a][1] }));
     EXPECT_EQ(calls[6].text, "Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn");
@@ -126,7 +129,9 @@ TEST_F(Shell, StartUpFailuresShowTheErrorAndShutDown)
     // SDL's text is data: a % in it must come out as it stands.
     const Case cases[] = {
         { -1, true, "Could not initialize SDL : no %s video %n device", { "SDL_Init", "SDL_Quit" } },
-        { 0, false, "Unable to create OpenGL screen : no %s video %n device",
+        { 0,
+          false,
+          "Unable to create OpenGL screen : no %s video %n device",
           { "SDL_Init", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute",
             "SDL_GL_SetAttribute", "SDL_WM_SetCaption", "SDL_SetVideoMode", "SDL_Quit" } },
     };
@@ -219,9 +224,9 @@ TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
 // them: the frame worker gives every GL call of the single-thread run, in its order.
 TEST_F(Shell, KeysAndResizesBetweenFramesGiveTheSameCallsWithTheWorker)
 {
-    const std::vector<SDL_Event> steps = { KeyDownEvent(115), KeyDownEvent(119), KeyDownEvent(43),
-                                           ResizeEvent(500, 0), KeyDownEvent(45), KeyDownEvent(119),
-                                           KeyDownEvent(115), ResizeEvent(800, 600) };
+    const std::vector<SDL_Event> steps = { KeyDownEvent(115),   KeyDownEvent(119),    KeyDownEvent(43),
+                                           ResizeEvent(500, 0), KeyDownEvent(45),     KeyDownEvent(119),
+                                           KeyDownEvent(115),   ResizeEvent(800, 600) };
     std::vector<GlCall> runs[2];
     for (int worker = 0; worker < 2; worker++) {
         ResetFakeSdl();
@@ -235,7 +240,8 @@ TEST_F(Shell, KeysAndResizesBetweenFramesGiveTheSameCallsWithTheWorker)
         for (const SDL_Event& event : steps) {
             // Many steps at the ends of the size range, where the rebuilt lattice is smallest
             // and largest.
-            const int repeats = event.type == SDL_KEYDOWN && (event.key.keysym.sym == 43 || event.key.keysym.sym == 45) ? 27 : 1;
+            const int repeats =
+                event.type == SDL_KEYDOWN && (event.key.keysym.sym == 43 || event.key.keysym.sym == 45) ? 27 : 1;
             for (int r = 0; r < repeats; r++) {
                 FakeSdl.events = { event };
                 UpdateClock();

@@ -20,11 +20,11 @@ struct SdlScript
     int initResult = 0;
     std::deque<bool> videoModeResults;  // empty: every mode succeeds
     Uint32 ticks = 0;
-    Uint32 ticksStep = 0;               // added after every SDL_GetTicks
+    Uint32 ticksStep = 0;  // added after every SDL_GetTicks
     std::deque<SDL_Event> events;
     Uint8 keyState[SDLK_LAST] = {};
     std::string error = "no error";
-    bool log = true;                    // off: calls are not logged, so the fake allocates nothing
+    bool log = true;  // off: calls are not logged, so the fake allocates nothing
     std::vector<SdlCall> calls;
 };
 

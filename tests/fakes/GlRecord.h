@@ -21,9 +21,9 @@ std::vector<GlCall> SurfaceCalls(double t);
 
 // Starts the frame worker, or skips the test where the process may use one processor only (the
 // suite run so covers the single-thread frame wherever a test of the worker's would run).
-#define START_FRAME_WORKER_OR_SKIP()                                                            \
-    do {                                                                                        \
-        if (UsableProcessorCount() < 2)                                                         \
-            GTEST_SKIP() << "this machine lets the process use one processor only";             \
-        ASSERT_TRUE(StartFrameWorker());                                                        \
+#define START_FRAME_WORKER_OR_SKIP()                                                \
+    do {                                                                            \
+        if (UsableProcessorCount() < 2)                                             \
+            GTEST_SKIP() << "this machine lets the process use one processor only"; \
+        ASSERT_TRUE(StartFrameWorker());                                            \
     } while (0)

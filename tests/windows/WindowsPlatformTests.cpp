@@ -23,9 +23,7 @@ TEST(WindowsBinding, OpensOpenGL32AndGlu32)
     const GlEntry* entries;
     const int count = GlGroupEntries(WglGroup, &entries);
     for (int e = 0; e < count; e++)
-        EXPECT_EQ(entries[e].filled(),
-                  FindEntryPoint(GlLibrary, entries[e].name) != nullptr)
-            << entries[e].name;
+        EXPECT_EQ(entries[e].filled(), FindEntryPoint(GlLibrary, entries[e].name) != nullptr) << entries[e].name;
     std::printf("filled: OpenGL 1.1 %d of 336, window system %d of 21, OpenGL 1.2 %d of 35, GLU %d of 51\n",
                 FilledSlots(Gl11Group), FilledSlots(WglGroup), FilledSlots(Gl12Group), FilledSlots(GluGroup));
     GlBindingClose();

@@ -37,6 +37,7 @@ void ClearRecordedGlCalls()
     CallCount = 0;
 }
 
+// clang-format off
 void APIENTRY glBegin(GLenum mode) { RecordGlCall("glBegin", mode, 0, 0, 0); }
 void APIENTRY glClear(GLbitfield mask) { RecordGlCall("glClear", mask, 0, 0, 0); }
 void APIENTRY glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { RecordGlCall("glClearColor", r, g, b, a); }
@@ -55,4 +56,5 @@ void APIENTRY glShadeModel(GLenum mode) { RecordGlCall("glShadeModel", mode, 0, 
 void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) { RecordGlCall("glTranslatef", x, y, z, 0); }
 void APIENTRY glVertex3fv(const GLfloat* v) { RecordGlCall("glVertex3fv", v[0], v[1], v[2], 0); }
 void APIENTRY glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { RecordGlCall("glViewport", x, y, w, h); }
+// clang-format on
 }
