@@ -133,7 +133,7 @@ void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to)
     }
 }
 
-// Called by the draw pass for row (i, j) before it draws the row below it: the records and corner
+// Called by the draw pass for row (i, j) while it draws row j - 1: the records and corner
 // points of the row's cut cells are scattered over megabytes that the rest of the frame pushes
 // out of the caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
 // corners on one side, are the ones the edge table gives no edges; the hint needs no more.
