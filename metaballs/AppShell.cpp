@@ -1,8 +1,8 @@
 #include "AppShell.h"
 
+#include "Desktop.h"
 #include "FrameWorker.h"
 #include "MessageBox.h"
-#include "WindowIcon.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
@@ -36,12 +36,17 @@ static bool GlUnusable(char* text, size_t size)
     return false;
 }
 
-// SDL's error text is data inside our own format, never a format of its own.
+// The reason is data inside our own format, never a format of its own.
+static void ShowMessageBoxWithReason(const char* what, const char* reason)
+{
+    char text[2048];
+    std::snprintf(text, sizeof text, "%s : %s", what, reason);
+    ShowMessageBox(text, "Error", MessageBoxOk);
+}
+
 static void ShowSdlError(const char* what)
 {
-    char text[1024];
-    std::snprintf(text, sizeof text, "%s : %s", what, SDL_GetError());
-    ShowMessageBox(text, "Error", MessageBoxOk);
+    ShowMessageBoxWithReason(what, SDL_GetError());
 }
 
 // Called by RunProgram (and the benchmarks) before the first video mode: the surface's colour, depth and buffering.
@@ -59,6 +64,13 @@ void RunProgram()
     char text[1024];
     if (GlUnusable(text, sizeof text)) {
         ShowMessageBox(text, "Error", MessageBoxOk);
+        ShutdownProgram();
+        return;
+    }
+    // Without a desktop display SDL would start on a terminal's or a framebuffer's driver, or
+    // draw where nobody sees it: the user learns why instead, as of any SDL that cannot start.
+    if (DesktopUnreachable(text, sizeof text)) {
+        ShowMessageBoxWithReason("Could not initialize SDL", text);
         ShutdownProgram();
         return;
     }

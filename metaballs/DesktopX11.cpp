@@ -1,7 +1,7 @@
 // The X11 desktop: monitors, the window manager, SDL's window and its grabs, and the application
 // icon on that window.
 #include "DesktopX11.h"
-#include "WindowIcon.h"
+#include "Desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -9,8 +9,30 @@
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+bool DesktopUnreachable(char* text, size_t size)
+{
+    const char* name = std::getenv("DISPLAY");
+    if (name && *name) {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XCloseDisplay(display);
+            return false;
+        }
+    }
+    // sdl12-compat can draw on a Wayland compositor itself.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::strcmp(driver, "wayland") == 0 && std::getenv("WAYLAND_DISPLAY"))
+        return false;
+    if (!name || !*name)
+        std::snprintf(text, size, "no X display to open a window on: DISPLAY is not set");
+    else
+        std::snprintf(text, size, "the X display \"%s\" cannot be opened", name);
+    return true;
+}
 
 // The monitor a box belongs on: RandR's primary monitor, else Xinerama's first screen, else the
 // whole screen. A box centred on the whole screen would straddle two monitors.

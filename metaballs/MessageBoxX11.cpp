@@ -63,12 +63,14 @@ int IgnoreBoxError(Display* display, XErrorEvent* error)
     return display == BoxDisplay ? 0 : PreviousErrorHandler(display, error);
 }
 
-// Where no box can be shown, the user still learns what it said.
+// Where no box can be shown, the user still learns what it said: the title and the first line
+// as one line, as a terminal program would say it, and any further lines after it.
 void WriteToStandardError(const char* title, const char* text)
 {
-    std::fprintf(stderr, "%s\n", title);
-    for (const std::string& line : SplitLines(text))
-        std::fprintf(stderr, "%s\n", line.c_str());
+    const std::vector<std::string> lines = SplitLines(text);
+    std::fprintf(stderr, "%s: %s\n", title, lines[0].c_str());
+    for (size_t l = 1; l < lines.size(); l++)
+        std::fprintf(stderr, "%s\n", lines[l].c_str());
 }
 
 int TextWidth(const Dialog& d, const std::string& s)

@@ -121,19 +121,31 @@ TEST_F(Shell, StartUpFailuresShowTheErrorAndShutDown)
 {
     struct Case
     {
+        std::string desktopProblem;
         int initResult;
         bool firstMode;
         std::string text;
         Names sdlCalls;
     };
+    const Names startUp = { "SDL_Init",
+                            "SDL_GL_SetAttribute",
+                            "SDL_GL_SetAttribute",
+                            "SDL_GL_SetAttribute",
+                            "SDL_GL_SetAttribute",
+                            "SDL_GL_SetAttribute",
+                            "SDL_WM_SetCaption",
+                            "SDL_SetVideoMode",
+                            "SDL_Quit" };
     // SDL's text is data: a % in it must come out as it stands.
     const Case cases[] = {
-        { -1, true, "Could not initialize SDL : no %s video %n device", { "SDL_Init", "SDL_Quit" } },
-        { 0,
-          false,
-          "Unable to create OpenGL screen : no %s video %n device",
-          { "SDL_Init", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute", "SDL_GL_SetAttribute",
-            "SDL_GL_SetAttribute", "SDL_WM_SetCaption", "SDL_SetVideoMode", "SDL_Quit" } },
+        { "", -1, true, "Could not initialize SDL : no %s video %n device", { "SDL_Init", "SDL_Quit" } },
+        { "", 0, false, "Unable to create OpenGL screen : no %s video %n device", startUp },
+        // Without a desktop display SDL is not even started, and no question is asked.
+        { "the X display \":199\" cannot be opened %s",
+          0,
+          true,
+          "Could not initialize SDL : the X display \":199\" cannot be opened %s",
+          { "SDL_Quit" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -141,10 +153,13 @@ TEST_F(Shell, StartUpFailuresShowTheErrorAndShutDown)
         ShownBoxes.clear();
         IconsSet.clear();
         OpenRecordingGl();
+        DesktopProblem = c.desktopProblem;
         FakeSdl.initResult = c.initResult;
         FakeSdl.videoModeResults = { c.firstMode };
         FakeSdl.error = "no %s video %n device";
         RunProgram();
+        DesktopProblem.clear();
+        EXPECT_EQ(ShownBoxes.size(), c.sdlCalls == startUp ? 2u : 1u) << "the question comes only once SDL runs";
         ASSERT_FALSE(ShownBoxes.empty());
         EXPECT_EQ(ShownBoxes.back().title, "Error");
         EXPECT_EQ(ShownBoxes.back().text, c.text);

@@ -12,7 +12,7 @@ program=$1 frozen=$2 hide=$3 provoke=$4 sendclose=$5 out=$6 sdl=${7:-classic} wm
 shift $(($# < 8 ? $# : 8))
 scenarios=("$@")
 [ ${#scenarios[@]} != 0 ] || scenarios=(window one-processor two-processors focus close held-escape boxes fullscreen
-                                        x-errors monitors dpi failures)
+                                        x-errors monitors dpi failures terminal)
 . "$(dirname "$0")/../shell/Checks.sh"
 mkdir -p "$out"
 xvfb_log=$out/xvfb.log
@@ -314,8 +314,8 @@ scenario_x-errors() {
   if wait_window "$caption" >/dev/null; then
     settle 1  # the help box follows the window
     local text; text=$(cat "$out/stderr.txt")
-    check "boxes that cannot be shown go to standard error: the question's title" has "$text" '^Start FullScreen$'
-    check "its text" has "$text" '^Would You Like To Run In FullScreen Mode?$'
+    check "boxes that cannot be shown go to standard error: the question, on one line" has "$text" \
+      '^Start FullScreen: Would You Like To Run In FullScreen Mode?$'
     check "and the help box's" has "$text" '^W - toggle wireframe mode$'
     check "and take the default answer: full screen" has "$(DISPLAY=$display xwininfo -root -tree)" \
       ' 1024x768+0+0 \|Metaballs demo.* 640x480+192+144 '
@@ -400,16 +400,43 @@ scenario_failures() {
   display="" unset_env=(-u DISPLAY)
   run_program LD_PRELOAD="$hide" HIDE_LIBRARY=libGLU.so.1 2>"$out/stderr.txt" </dev/null
   status=$?
-  check "with no display the error goes to standard error" has "$(cat "$out/stderr.txt")" \
-    '^Error$'
-  check "naming the library" has "$(cat "$out/stderr.txt")" 'Could not load the GLU library "libGLU.so.1" : '
+  check "with no display the error goes to standard error, naming the library" has "$(cat "$out/stderr.txt")" \
+    '^Error: Could not load the GLU library "libGLU.so.1" : '
   check "status 0" ended_with_0
   run_program SDL_VIDEODRIVER=x11 2>"$out/stderr.txt" </dev/null
   status=$?
   display=$saved unset_env=()
   check "SDL unable to start: an Error naming SDL's reason" has "$(cat "$out/stderr.txt")" \
-    '^\(Could not initialize SDL\|Unable to create OpenGL screen\) : '
+    '^Error: \(Could not initialize SDL\|Unable to create OpenGL screen\) : '
   check "status 0" ended_with_0
+}
+
+# In a terminal, as over ssh without X forwarding: the program says why in one line and ends,
+# without drawing into the terminal, switching its screen or setting its title.
+scenario_terminal() {
+  begin "no display, in a terminal: one line, nothing else, status 0"
+  [ "$wm" = none ] || { echo "  skipped: no window manager takes part"; return; }
+  command -v script >/dev/null || { echo "  skipped: script is not installed"; return; }
+  local how command started took typescript expected
+  quote() { printf '%q ' "$@"; }
+  for how in unset :199; do
+    if [ $how = unset ]; then
+      command=$(display="" && unset_env=(-u DISPLAY) && starting=quote run_program)
+      expected='Error: Could not initialize SDL : no X display to open a window on: DISPLAY is not set'
+    else
+      command=$(display=$how && starting=quote run_program)
+      expected='Error: Could not initialize SDL : the X display ":199" cannot be opened'
+    fi
+    started=$SECONDS
+    TERM=xterm timeout 20 script -qec "$command" "$out/terminal-$how.txt" </dev/null >/dev/null 2>&1
+    status=$? took=$((SECONDS - started))
+    # What the terminal received, less script's own first and last lines.
+    typescript=$(grep -av '^Script \(started\|done\)' "$out/terminal-$how.txt" | tr -d '\r')
+    check "DISPLAY $how: the terminal shows the one line" is "$typescript" "$expected"
+    check "DISPLAY $how: and no escape sequence (screen, title, colours)" lacks "$(od -An -c "$out/terminal-$how.txt")" '033'
+    check "DISPLAY $how: status 0" ended_with_0
+    check "DISPLAY $how: within a few seconds" less "$took" $((5 * slow))
+  done
 }
 
 start_server || exit 1

@@ -1,8 +1,17 @@
 #include "FakeMessageBox.h"
 
+#include <cstdio>
+
 std::vector<ShownBox> ShownBoxes;
 std::deque<MessageBoxAnswer> BoxAnswers;
 std::vector<size_t> IconsSet;
+std::string DesktopProblem;
+
+bool DesktopUnreachable(char* text, size_t size)
+{
+    std::snprintf(text, size, "%s", DesktopProblem.c_str());
+    return !DesktopProblem.empty();
+}
 
 void SetWindowIcon()
 {

@@ -1,8 +1,9 @@
-// A scripted message box for the shell's tests: boxes are logged, answers come from the script.
+// A scripted message box and desktop for the shell's tests: boxes and icons are logged, answers
+// and the desktop's state come from the script.
 #pragma once
 
+#include "Desktop.h"
 #include "MessageBox.h"
-#include "WindowIcon.h"
 
 #include <deque>
 #include <string>
@@ -16,4 +17,6 @@ struct ShownBox
 
 extern std::vector<ShownBox> ShownBoxes;
 extern std::deque<MessageBoxAnswer> BoxAnswers;  // empty: the default button
-extern std::vector<size_t> IconsSet;             // for each SetWindowIcon, the boxes shown before it
+extern std::vector<size_t> IconsSet;
+extern std::string
+    DesktopProblem;  // non-empty: DesktopUnreachable says this             // for each SetWindowIcon, the boxes shown before it
