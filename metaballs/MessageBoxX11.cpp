@@ -218,6 +218,18 @@ void SetProperties(Dialog& d, const char* title)
                     reinterpret_cast<unsigned char*>(&above), 1);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, d.window, &deleteWindow, 1);
+    // A Yes/No box has no Cancel, so no close button either: the question must be answered. The
+    // Motif hints name the functions a window manager may offer (here moving alone); some window
+    // managers read the allowed actions instead.
+    if (d.buttonCount == 2) {
+        const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+        long hints[5] = { 1 /* functions given */, 4 /* move */, 0, 0, 0 };
+        XChangeProperty(display, d.window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
+                        5);
+        Atom move = XInternAtom(display, "_NET_WM_ACTION_MOVE", False);
+        XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&move), 1);
+    }
 
     XSizeHints* size = XAllocSizeHints();
     size->flags = USPosition | PPosition | PMinSize | PMaxSize;

@@ -249,11 +249,17 @@ scenario_boxes() {
   check "the question carries the program's process id" is "$(property "$q" _NET_WM_PID)" "$pid"
   check "and the machine's name" is "$(property "$q" WM_CLIENT_MACHINE)" "\"$(uname -n)\""
   boxclass=$(property "$q" WM_CLASS)
+  # A question with no Cancel offers no close button. Openbox keeps its close button whatever the
+  # Motif hints say (and the close request stays ignored, below); fluxbox follows them.
+  [ "$wm" = fluxbox ] && check "the window manager offers the question no close" \
+    lacks "$(property "$q" _NET_WM_ALLOWED_ACTIONS)" _NET_WM_ACTION_CLOSE
   DISPLAY=$display helper "$sendclose" "$q" $close_via; settle 0.5
   check "a close request ($close_via) does not dismiss the question" wait_window "Start FullScreen" 1
   key Tab Return
   h=$(wait_window "Information")
   check "Tab then Return answers No: a window" test -n "$h"
+  [ "$wm" = fluxbox ] && check "but offers the help box its close" \
+    has "$(property "$h" _NET_WM_ALLOWED_ACTIONS)" _NET_WM_ACTION_CLOSE
   settle 0.5; shot root help-over-window
   check "the help box is above the program's window" box_visible help-over-window "$h"
   DISPLAY=$display helper "$sendclose" "$h" $close_via
