@@ -9,7 +9,7 @@ RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev lib
                libgl1 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xauth xdotool x11-utils x11-xkb-utils \
                 x11-xserver-utils xkb-data imagemagick libsdl1.2-compat openbox fluxbox \
-                desktop-file-utils appstream groff-base man-db mandoc librsvg2-bin dpkg-dev
+                desktop-file-utils appstream groff-base man-db mandoc librsvg2-bin dpkg-dev lintian
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
 WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick
@@ -149,9 +149,9 @@ test-arm64: arm64
 	ctest --preset arm64-sanitize -j 4
 	ctest --preset arm64-display -j 4
 
-deb: deps-deb build
-	@deb=$$(packaging/BuildDeb.sh $(BUILD) $(BUILD)/deb) && echo "Debian package: $$deb" && \
-	  echo "lintian:" && (lintian "$$deb" || true)
+deb: deps-deb
+	@deb=$$(packaging/BuildDeb.sh $(BUILD)/deb) && echo "Debian package: $$deb" && \
+	  echo "lintian --pedantic:" && (lintian --pedantic "$$deb" || true)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-* build-*

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian binary package from a CMake build tree:
-#   packaging/BuildDeb.sh BUILD-DIR OUTPUT-DIR
+# Builds the Debian binary package, from a build tree of its own made with Debian's hardening
+# flags (dpkg-buildflags):
+#   packaging/BuildDeb.sh OUTPUT-DIR
 # Prints the package's path. Depends joins what the binary links, as dpkg-shlibdeps reads it,
 # and what it loads by name at run time, which no tool can see.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-out=$(cd "$2" && pwd)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=$out/build
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+cmake -S "$source_dir" -B "$build" -DMETABALLS_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 maintainer="Metaballs maintainers <maintainers@users.noreply.c-seed-4bd6a0c4.example>"
 root=$out/root
 rm -rf "$root" "$out/shlibs"
-DESTDIR=$root cmake --install "$build" --prefix /usr --strip >/dev/null
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+# As Debian's own packaging strips: symbols, debug sections and the compiler's notes.
+strip --remove-section=.comment --remove-section=.note --strip-unneeded "$root/usr/bin/metaballs"
 
 doc=$root/usr/share/doc/metaballs
 gzip -9n "$root/usr/share/man/man6/metaballs.6"
@@ -49,6 +56,7 @@ Description: three metaballs blending in real time
  while the camera turns about two axes. S, W, plus and minus change how it
  is drawn; Escape quits.
 CONTROL
+(cd "$root" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"
 deb=$out/metaballs_${version}_$arch.deb
 dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
 echo "$deb"
