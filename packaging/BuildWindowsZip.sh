@@ -11,7 +11,10 @@ name=metaballs-$version-windows-x86_64
 stage=$build/zip
 rm -rf "$stage" && mkdir -p "$stage/$name"
 crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
-cp "$build/metaballs.exe" "$build/SDL.dll" "$stage/$name/"
+# What users run carries no debug sections.
+for binary in metaballs.exe SDL.dll; do
+  x86_64-w64-mingw32-strip --strip-all -o "$stage/$name/$binary" "$build/$binary"
+done
 crlf "$source_dir/packaging/windows/README.txt" "$stage/$name/README.txt"
 crlf "$sdl/share/doc/SDL/COPYING.txt" "$stage/$name/SDL-COPYING.txt"
 crlf "$sdl/share/doc/SDL/SOURCE.txt" "$stage/$name/SDL-SOURCE.txt"

@@ -72,6 +72,14 @@ if [ -n "$zip" ]; then
   mkdir -p "$WINEPREFIX/drive_c/unpacked" && (cd "$WINEPREFIX/drive_c/unpacked" && cmake -E tar xf "$zip")
   program_dir=$WINEPREFIX/drive_c/unpacked/$(basename "$zip" .zip)
   listing=$(cd "$program_dir" && ls | tr '\n' ' ')
+  for binary in metaballs.exe SDL.dll; do
+    check "its $binary carries no debug sections" lacks "$(x86_64-w64-mingw32-objdump -h "$program_dir/$binary")" '\.debug'
+  done
+  sections=$(x86_64-w64-mingw32-objdump -h "$program_dir/metaballs.exe")
+  check "metaballs.exe has a resource section" has "$sections" ' \.rsrc '
+  resources=$(x86_64-w64-mingw32-strings -n 3 -el "$program_dir/metaballs.exe")
+  check "with the application icon, by the name SDL's window class takes" has "$resources" '^SDL_APP$'
+  check "and its version" has "$(echo "$resources" | tr '\n' ' ')" 'FileVersion 1\.0 '
   check "it holds one folder with the program, SDL, its licence and the README" \
     is "$listing" "README.txt SDL-COPYING.txt SDL-SOURCE.txt SDL.dll metaballs.exe "
   for f in README.txt SDL-COPYING.txt SDL-SOURCE.txt; do
