@@ -112,7 +112,7 @@ install: build
 
 uninstall:
 	@[ -f $(BUILD)/install_manifest.txt ] || { echo "Nothing to remove: $(BUILD)/install_manifest.txt, which make install writes, is not there."; exit 1; }
-	@echo "Removing the $$(wc -l <$(BUILD)/install_manifest.txt) files listed in $(BUILD)/install_manifest.txt"
+	@echo "Removing the $$(grep -c '' $(BUILD)/install_manifest.txt) files listed in $(BUILD)/install_manifest.txt"
 	$(INSTALL_SUDO) xargs -d '\n' rm -f <$(BUILD)/install_manifest.txt
 	rm -f $(BUILD)/install_manifest.txt
 
