@@ -80,7 +80,8 @@ static inline void CpuRelax()
 // A sequentially consistent store and load would do as much by the language's rules, but
 // qemu-user, running a weakly ordered processor's code on x86, lets a load pass the store
 // before it, and both threads then slept for good.
-template <typename Ready> static void SleepUntil(std::atomic<int>& asleep, std::condition_variable& wake, Ready ready)
+template <typename Ready>
+static void SleepUntil(std::atomic<int>& asleep, std::condition_variable& wake, Ready ready)
 {
     std::unique_lock<std::mutex> hold(HandOver->lock);
     asleep.exchange(1);

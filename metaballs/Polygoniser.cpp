@@ -171,7 +171,8 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 // One row of cells in k order, each cut cell straight to GL or into the ring. Each row is
 // classified a row ahead of its drawing, so that what its cut cells read is on its way while the
 // row before it is drawn.
-template <bool IntoRing> static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t written)
+template <bool IntoRing>
+static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t written)
 {
     const int n = LatticeSize;
     if (j + 1 < n) {
