@@ -9,6 +9,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,29 @@ static Window WindowProperty(Display* display, Window window, Atom property)
     if (data)
         XFree(data);
     return value;
+}
+
+void WaitUntilUnmanaged(Display* display, int screen, Window window)
+{
+    const Atom clients = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    for (int look = 0; look < 100; look++) {
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        bool listed = false;
+        if (XGetWindowProperty(display, RootWindow(display, screen), clients, 0, 4096, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32) {
+            const Window* list = reinterpret_cast<const Window*>(data);
+            listed = std::find(list, list + count, window) != list + count;
+        }
+        if (data)
+            XFree(data);
+        if (!listed)
+            return;
+        usleep(10000);
+    }
 }
 
 // An EWMH window manager names a window of its own on the root, and the window names itself.

@@ -27,6 +27,8 @@ bool Viewable(Display* display, Window window);
 Time ServerTime(Display* display, Window window);
 // Asks the window manager to focus a window, as the user's own act at that time.
 void RequestActiveWindow(Display* display, int screen, Window window, Time time);
+// Waits, a second at most, until the window manager no longer lists the window among its clients.
+void WaitUntilUnmanaged(Display* display, int screen, Window window);
 // The client window that holds the focus, or None.
 Window FocusedClient(Display* display);
 

@@ -383,8 +383,14 @@ void CloseDialog(Dialog& d)
         XFreeFont(d.display, d.coreFont);
     if (d.gc)
         XFreeGC(d.display, d.gc);
-    if (d.window)
+    if (d.window) {
         XDestroyWindow(d.display, d.window);
+        // The X server hands a closed connection's window ids to the next one: the next box's
+        // window would bear this one's id, and a window manager still holding this one would
+        // take the new box for it and show it in the old frame, where the old box stood.
+        if (d.windowManager && !d.overFullScreen)
+            WaitUntilUnmanaged(d.display, d.screen, d.window);
+    }
     XSync(d.display, False);
     XCloseDisplay(d.display);
     XSetErrorHandler(PreviousErrorHandler);

@@ -389,7 +389,12 @@ scenario_failures() {
       fi
       if wait_window "Start FullScreen" >/dev/null; then
         key $answer
-        check "without GLX (answer $answer, LANG $lang) the first video mode fails with an Error box" wait_window "Error"
+        e=$(wait_window "Error")
+        check "without GLX (answer $answer, LANG $lang) the first video mode fails with an Error box" test -n "$e"
+        # Given the question's window id, a window manager slow to let go of the question
+        # showed the Error box in the question's frame, off centre.
+        settle 0.3; place "$e"
+        check "centred, not where the question stood" is "$((X + WIDTH / 2 >= 510 && X + WIDTH / 2 <= 514)) (at $X)" "1 (at $X)"
         key Return; wait_exit 5
         check "and the program ends with status 0" ended_with_0
       else
