@@ -253,6 +253,7 @@ static void WholeFrame(benchmark::State& state)
 static void ReplayFrame(const std::vector<GlOpRecord>& stream)
 {
     for (const GlOpRecord& r : stream) {
+        // clang-format off
         switch (r.op) {
         case OpClear: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
         case OpLoadIdentity: glLoadIdentity(); break;
@@ -263,6 +264,7 @@ static void ReplayFrame(const std::vector<GlOpRecord>& stream)
         case OpColor: glColor3f(r.a, r.b, r.c); break;
         case OpVertex: glVertex3fv(&r.a); break;
         }
+        // clang-format on
     }
     SDL_GL_SwapBuffers();
 }

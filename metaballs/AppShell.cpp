@@ -15,10 +15,11 @@ uint32_t VideoFlags;
 uint32_t StartTicks;
 
 const char* const WindowCaption = "Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn";
-const char* const HelpText = "S - toggle smooth shading,\r\n"
-                             "W - toggle wireframe mode\r\n"
-                             "Minus sign - // decrease grid size / resolution\r\n"
-                             "Plus sign - // increase grid size / resolution";
+const char* const HelpText =
+    "S - toggle smooth shading,\r\n"
+    "W - toggle wireframe mode\r\n"
+    "Minus sign - // decrease grid size / resolution\r\n"
+    "Plus sign - // increase grid size / resolution";
 
 // Fills text with why GL cannot be used, or returns false when every entry it calls is there.
 static bool GlUnusable(char* text, size_t size)
@@ -124,7 +125,9 @@ bool HandleEvents()
                      event.key.keysym.sym == SDLK_MINUS || event.key.keysym.sym == SDLK_PLUS)
                 HandleDisplayKey(event.key.keysym.sym);
             break;
-        case SDL_QUIT: done = true; break;
+        case SDL_QUIT:
+            done = true;
+            break;
         case SDL_VIDEORESIZE: {
             const int width = event.resize.w;
             const int height = event.resize.h == 0 ? 1 : event.resize.h;
@@ -138,7 +141,8 @@ bool HandleEvents()
             SetupView(width, height);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE])
@@ -198,7 +202,9 @@ void DrawFrame()
 void HandleDisplayKey(int32_t sym)
 {
     switch (sym) {
-    case SDLK_s: SmoothColours = !SmoothColours; break;
+    case SDLK_s:
+        SmoothColours = !SmoothColours;
+        break;
     case SDLK_w:
         if (Wireframe) {
             glPolygonMode(GL_FRONT, GL_FILL);
@@ -219,7 +225,8 @@ void HandleDisplayKey(int32_t sym)
             LatticeSize++;
         BuildLattice();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

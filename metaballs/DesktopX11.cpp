@@ -93,8 +93,8 @@ void WaitUntilUnmanaged(Display* display, int screen, Window window)
         unsigned long count = 0, after;
         unsigned char* data = nullptr;
         bool listed = false;
-        if (XGetWindowProperty(display, RootWindow(display, screen), clients, 0, 4096, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == Success &&
+        if (XGetWindowProperty(display, RootWindow(display, screen), clients, 0, 4096, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data) == Success &&
             data && format == 32) {
             const Window* list = reinterpret_cast<const Window*>(data);
             listed = std::find(list, list + count, window) != list + count;

@@ -64,16 +64,22 @@ BoxKeyEffect EffectOfKey(unsigned long keysym, bool yesNo)
     switch (keysym) {
     case XK_Return:
     case XK_KP_Enter:
-    case XK_space: return KeyChoosesFocused;
-    case XK_y: return yesNo ? KeyAnswersYes : KeyDoesNothing;
-    case XK_n: return yesNo ? KeyAnswersNo : KeyDoesNothing;
-    case XK_Escape: return yesNo ? KeyDoesNothing : KeyAnswersOk;
+    case XK_space:
+        return KeyChoosesFocused;
+    case XK_y:
+        return yesNo ? KeyAnswersYes : KeyDoesNothing;
+    case XK_n:
+        return yesNo ? KeyAnswersNo : KeyDoesNothing;
+    case XK_Escape:
+        return yesNo ? KeyDoesNothing : KeyAnswersOk;
     case XK_Tab:
     case XK_ISO_Left_Tab:
     case XK_Left:
     case XK_Right:
     case XK_Up:
-    case XK_Down: return KeyMovesFocus;
-    default: return KeyDoesNothing;
+    case XK_Down:
+        return KeyMovesFocus;
+    default:
+        return KeyDoesNothing;
     }
 }

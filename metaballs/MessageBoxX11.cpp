@@ -285,7 +285,9 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
                 Draw(d);
             TakeFocus(d);
             break;
-        case MapNotify: TakeFocus(d); break;
+        case MapNotify:
+            TakeFocus(d);
+            break;
         case DestroyNotify:
             if (event.xdestroywindow.window == d.window)
                 return false;
@@ -293,15 +295,24 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
         case KeyPress:
             d.userTime = event.xkey.time;
             switch (EffectOfKey(XLookupKeysym(&event.xkey, 0), yesNo)) {
-            case KeyChoosesFocused: *answer = d.buttons[d.focused].answer; return true;
-            case KeyAnswersYes: *answer = AnswerYes; return true;
-            case KeyAnswersNo: *answer = AnswerNo; return true;
-            case KeyAnswersOk: *answer = AnswerOk; return true;
+            case KeyChoosesFocused:
+                *answer = d.buttons[d.focused].answer;
+                return true;
+            case KeyAnswersYes:
+                *answer = AnswerYes;
+                return true;
+            case KeyAnswersNo:
+                *answer = AnswerNo;
+                return true;
+            case KeyAnswersOk:
+                *answer = AnswerOk;
+                return true;
             case KeyMovesFocus:
                 d.focused = (d.focused + 1) % d.buttonCount;
                 Draw(d);
                 break;
-            case KeyDoesNothing: break;
+            case KeyDoesNothing:
+                break;
             }
             break;
         case ButtonPress:
@@ -336,7 +347,8 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

@@ -90,9 +90,10 @@ TEST_F(Shell, RunProgramStartsUpInOrderAndEndsOnEscape)
     EXPECT_EQ(ShownBoxes[0].text, "Would You Like To Run In FullScreen Mode?");
     EXPECT_EQ(ShownBoxes[0].buttons, MessageBoxYesNo);
     EXPECT_EQ(ShownBoxes[1].title, "Information");
-    EXPECT_EQ(ShownBoxes[1].text, "S - toggle smooth shading,\r\nW - toggle wireframe mode\r\n"
-                                  "Minus sign - // decrease grid size / resolution\r\n"
-                                  "Plus sign - // increase grid size / resolution");
+    EXPECT_EQ(ShownBoxes[1].text,
+              "S - toggle smooth shading,\r\nW - toggle wireframe mode\r\n"
+              "Minus sign - // decrease grid size / resolution\r\n"
+              "Plus sign - // increase grid size / resolution");
     EXPECT_EQ(ShownBoxes[1].buttons, MessageBoxOk);
     EXPECT_EQ(IconsSet, (std::vector<size_t>{ 1 })) << "once, once the window exists, before the help box";
 
