@@ -148,6 +148,11 @@ void Draw(Dialog& d)
     const BoxMeasures& m = d.measures;
     XSetForeground(d.display, d.gc, d.background);
     XFillRectangle(d.display, d.window, d.gc, 0, 0, d.width, d.height);
+    if (!d.windowManager || d.overFullScreen) {
+        XSetForeground(d.display, d.gc, d.border);
+        XSetLineAttributes(d.display, d.gc, 0, LineSolid, CapButt, JoinMiter);
+        XDrawRectangle(d.display, d.window, d.gc, 0, 0, d.width - 1, d.height - 1);
+    }
     int baseline = m.margin + d.ascent;
     for (const std::string& line : d.lines) {
         DrawString(d, m.margin, baseline, line);
@@ -364,7 +369,9 @@ bool CreateDialogWindow(Dialog& d, const char* title)
     attributes.event_mask =
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask | PropertyChangeMask;
     attributes.override_redirect = d.overFullScreen;
-    d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, d.width, d.height, 1, CopyFromParent,
+    // No X border: a compositor may draw one short. Where no window manager frames the box, it
+    // draws its own (Draw).
+    d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, d.width, d.height, 0, CopyFromParent,
                              InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
     d.gc = XCreateGC(d.display, d.window, 0, nullptr);
     if (d.xftFont) {
@@ -457,7 +464,11 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     d.windowManager = WindowManagerRunning(d.display, d.screen);
     // Classic SDL's full-screen window is override-redirect, above every managed window, and a
     // window manager may keep SDL 2's above a dialog too: the box goes above both on its own.
-    d.overFullScreen = SdlHoldsFullScreen();
+    // A full-screen surface that is no X11 window (SDL 2 drawing on a Wayland compositor itself)
+    // keeps the keyboard from an override-redirect box, which X11 alone knows: the box is then an
+    // ordinary dialog, which the compositor shows above the surface and focuses.
+    SDL_SysWMinfo sdlWindow;
+    d.overFullScreen = SdlHoldsFullScreen() && SdlWindowInfo(&sdlWindow);
 
     if (!CreateDialogWindow(d, title)) {
         CloseDialog(d);
