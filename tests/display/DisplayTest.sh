@@ -2,12 +2,20 @@
 # End to end under a real X server: the program as a user meets it, driven with synthetic keys
 # and clicks, judged by its windows, its screenshots and its exit status.
 #   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO PROVOKE_X_ERROR_SO SEND_WINDOW_CLOSE OUTPUT_DIR [SDL [WM [SCENARIO...]]]
-# SDL is "classic" (libsdl1.2debian) or "compat" (sdl12-compat); WM is "none" (a bare X server)
-# or a window manager's command, "openbox" or "fluxbox". Without SCENARIOs every one runs; each
-# takes its own reference pictures. Exits 77 when a tool is missing.
+# SDL is "classic" (libsdl1.2debian), "compat" (sdl12-compat) or "compat-wayland" (sdl12-compat
+# with SDL_VIDEODRIVER=wayland, its window a native Wayland surface); WM is "none" (a bare X
+# server), a window manager's command, "openbox" or "fluxbox", or "mutter", GNOME's compositor
+# with its Xwayland, driven through its own virtual keyboard and screen. Without SCENARIOs every
+# one for an X server runs; each takes its own reference pictures. Exits 77 when a tool is missing.
 # For a program built for another processor, RUNNER runs it and the helpers (for example
 # "qemu-aarch64 -L SYSROOT"), and SDL_COMPAT_DIR and TARGET_ROOT say where sdl12-compat lies.
 set -u
+# Under mutter the suite runs in a D-Bus session of its own, which the compositor's remote-desktop
+# and screen-cast interfaces need.
+if [ "${8:-}" = mutter ] && [ -z "${METABALLS_OWN_SESSION:-}" ]; then
+  command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
+  exec env METABALLS_OWN_SESSION=1 dbus-run-session -- "$0" "$@"
+fi
 program=$1 frozen=$2 hide=$3 provoke=$4 sendclose=$5 out=$6 sdl=${7:-classic} wm=${8:-none}
 shift $(($# < 8 ? $# : 8))
 scenarios=("$@")
@@ -16,12 +24,15 @@ scenarios=("$@")
 . "$(dirname "$0")/../shell/Checks.sh"
 mkdir -p "$out"
 xvfb_log=$out/xvfb.log
-for tool in Xvfb xdotool xwininfo xprop xrandr xrdb import compare setxkbmap; do
+tools=(Xvfb xdotool xwininfo xprop xrandr xrdb import compare setxkbmap)
+[ "$wm" = mutter ] && tools+=(Xwayland pipewire wireplumber gst-launch-1.0 /usr/bin/python3)
+for tool in "${tools[@]}"; do
   command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ "$wm" = none ] || command -v "$wm" >/dev/null || { echo "SKIP: $wm is not installed"; exit 77; }
-sdlpath=""
-if [ "$sdl" = compat ]; then
+sdlpath="" sdlvars=()
+[ "$sdl" = compat-wayland ] && sdlvars=(SDL_VIDEODRIVER=wayland)
+if [ "$sdl" != classic ]; then
   sdlpath=${SDL_COMPAT_DIR:-/usr/lib/x86_64-linux-gnu/sdl12-compat}
   [ -e "${TARGET_ROOT:-}$sdlpath/libSDL-1.2.so.0" ] || { echo "SKIP: sdl12-compat is not installed"; exit 77; }
 fi
@@ -36,13 +47,49 @@ close_via=wm; [ "$wm" = none ] && close_via=direct
 wms=() pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "${COMPOSITOR_PID:-}" ] && kill "$COMPOSITOR_PID" 2>/dev/null
+  local w
   for w in "${wms[@]}"; do kill "$w" 2>/dev/null; done
+  # Mutter may linger over its Xwayland after the signal: what is still there after 3 s goes.
+  for w in "${wms[@]}"; do
+    for _ in $(seq 30); do kill -0 "$w" 2>/dev/null || break; sleep 0.1; done
+    pkill -9 -P "$w" 2>/dev/null; kill -9 "$w" 2>/dev/null
+  done
   stop_servers
 }
 trap cleanup EXIT
 
-# An Xvfb and the window manager on it; sets display.
+# Mutter on a virtual monitor with PipeWire beside it, and its Xwayland; sets display, and starts
+# the compositor's own keyboard and screen (CompositorInput.py) as a co-process.
+start_compositor() {
+  export XDG_RUNTIME_DIR=$out/run
+  rm -rf "$XDG_RUNTIME_DIR" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  pipewire >>"$out/pipewire.log" 2>&1 & wms+=($!)
+  wireplumber >>"$out/pipewire.log" 2>&1 & wms+=($!)
+  mutter --wayland --headless --virtual-monitor 1280x1024 >"$out/wm.log" 2>&1 & wms+=($!)
+  local deadline=$((SECONDS + 20))
+  until display=$(grep -o 'Using public X11 display :[0-9]*' "$out/wm.log" | grep -o ':[0-9]*$') && [ -n "$display" ] &&
+    gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop --object-path /org/gnome/Mutter/RemoteDesktop >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || { echo "  mutter did not start"; return 1; }
+    sleep 0.2
+  done
+  export XAUTHORITY; XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
+  export WAYLAND_DISPLAY=wayland-0
+  coproc COMPOSITOR { /usr/bin/python3 "$(dirname "$0")/CompositorInput.py" 2>>"$out/input.log"; }
+  local reply=""
+  read -r -t 30 reply <&"${COMPOSITOR[0]}"
+  [ "$reply" = ok ] || { echo "  the compositor's keyboard and screen did not start: $reply $(cat "$out/input.log")"; return 1; }
+}
+compositor() { # compositor COMMAND...: one command to CompositorInput.py, and its answer
+  local reply=""
+  echo "$*" >&"${COMPOSITOR[1]}"
+  read -r -t 30 reply <&"${COMPOSITOR[0]}"
+  [ "$reply" = ok ] || { echo "  compositor: $*: $reply"; return 1; }
+}
+
+# An Xvfb and the window manager on it, or the compositor; sets display.
 start_server() {
+  [ "$wm" = mutter ] && { start_compositor; return; }
   start_xvfb "$@" || return 1
   [ "$wm" = none ] && return 0
   # A home of its own: no user settings, and no first-run wallpaper notice to take the focus.
@@ -77,7 +124,7 @@ launch() {
 # variables go with -E, so that none of them (LD_PRELOAD above all) applies to the runner.
 pinned=()  # a command that narrows the processors the program may use (taskset)
 run_program() {
-  local vars=(LD_LIBRARY_PATH="$sdlpath" "$@") command=("$program") v
+  local vars=(LD_LIBRARY_PATH="$sdlpath" "${sdlvars[@]}" "$@") command=("$program") v
   if [ ${#runner[@]} != 0 ]; then
     command=("${runner[@]}")
     for v in "${vars[@]}"; do command+=(-E "$v"); done
@@ -97,8 +144,15 @@ wait_exit() {
   wait "$pid"; status=$?; pid=""
 }
 
-key() { DISPLAY=$display xdotool key --delay 50 "$@"; }
-shot() { DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null; }
+# Keys and screenshots go through the compositor where one runs: its focus decides where keys go.
+key() {
+  if [ "$wm" != mutter ]; then DISPLAY=$display xdotool key --delay 50 "$@"; return; fi
+  local k; for k in "$@"; do compositor key "$k"; sleep 0.05; done
+}
+shot() {
+  if [ "$wm" != mutter ]; then DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null; return; fi
+  compositor shot "$out/$2.png"
+}
 lit_shot() { lit "$out/$1.png"; }
 differ() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
 settle() { sleep "$(awk "BEGIN { print ${1:-0.6} * $slow }")"; }
@@ -450,8 +504,46 @@ scenario_terminal() {
   done
 }
 
+# On a Wayland compositor, with input and pictures from the compositor itself: the boxes answered
+# by keys, the first W after the help box reaching the program, Escape.
+scenario_compositor-window() {
+  begin "on the compositor, windowed: the boxes by key, then the keys reach the program"
+  shot root desktop
+  launch LD_PRELOAD="$frozen"
+  wait_window "Start FullScreen" >/dev/null || { check "the full-screen question appears" false; return; }
+  key n
+  check "n answers the question: the help box" wait_window Information
+  key Return
+  check "Return dismisses the help box" gone Information 3
+  settle 0.5; shot root before
+  check "the window is drawn on the desktop" changed desktop before
+  key w; settle; shot root after
+  check "the first W after the help box changes the picture" changed before after
+  key Escape; wait_exit 3
+  check "Escape ends it with status 0" ended_with_0
+}
+
+scenario_compositor-fullscreen() {
+  begin "on the compositor, full screen: the help box above it, answered by Return"
+  launch LD_PRELOAD="$frozen"
+  local h
+  wait_window "Start FullScreen" >/dev/null || { check "the full-screen question appears" false; return; }
+  key y
+  h=$(wait_window Information) || { check "the help box appears" false; return; }
+  settle 0.8; shot root help
+  check "the help box shows above the full-screen surface" box_visible help "$h"
+  key Return
+  check "Return dismisses it" gone Information 3
+  settle 1; shot root before
+  check "the surface is drawn full screen" more "$(lit_shot before)" 5000
+  key w; settle; shot root after
+  check "the full-screen program has the keyboard: W" changed before after
+  key Escape; wait_exit 3
+  check "Escape reaches it: status 0" ended_with_0
+}
+
 start_server || exit 1
-setxkbmap -display "$display" us
+[ "$wm" = mutter ] || setxkbmap -display "$display" us
 for scenario in "${scenarios[@]}"; do
   declare -F "scenario_$scenario" >/dev/null || { echo "no scenario $scenario"; exit 2; }
   "scenario_$scenario"

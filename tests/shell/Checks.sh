@@ -61,4 +61,4 @@ gone() {
   done
   return 1
 }
-lit() { convert "$1" -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h)]' info:; }
+lit() { convert "$1" -precision 15 -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h)]' info:; }
