@@ -88,19 +88,12 @@ static void ResolveEntries()
 
 const char* MissingCalledEntry(bool* fromGlu)
 {
-// clang-format off
 #define CHECK_CALLED(slot, glu) \
     if (!slot) {                \
         *fromGlu = glu;         \
         return #slot;           \
     }
-#define CHECK_CALLED_GL(slot) CHECK_CALLED(slot, false)
-#define CHECK_CALLED_GLU(slot) CHECK_CALLED(slot, true)
-    // clang-format on
-    CALLED_GL_ENTRIES(CHECK_CALLED_GL)
-    CALLED_GLU_ENTRIES(CHECK_CALLED_GLU)
-#undef CHECK_CALLED_GLU
-#undef CHECK_CALLED_GL
+    CALLED_ENTRIES(CHECK_CALLED)
 #undef CHECK_CALLED
     return nullptr;
 }

@@ -30,14 +30,15 @@ const char* GlBindingError();
 // The file a group's slots were last resolved from.
 const char* GlBindingLibraryName(bool glu);
 
-// The entries the program itself calls, all of OpenGL 1.1 or GLU; a library that lacks one
-// cannot run it.
+// The entries the program itself calls, all of OpenGL 1.1 or GLU, each with whether GLU has it;
+// a library that lacks one cannot run it.
 // clang-format off
-#define CALLED_GL_ENTRIES(X) \
-    X(glBegin) X(glClear) X(glClearColor) X(glClearDepth) X(glColor3f) X(glDepthFunc) X(glDisable) \
-    X(glEnable) X(glEnd) X(glHint) X(glLoadIdentity) X(glMatrixMode) X(glPolygonMode) X(glRotatef) \
-    X(glShadeModel) X(glTranslatef) X(glVertex3fv) X(glViewport)
-#define CALLED_GLU_ENTRIES(X) X(gluPerspective)
+#define CALLED_ENTRIES(X) \
+    X(glBegin, false) X(glClear, false) X(glClearColor, false) X(glClearDepth, false) X(glColor3f, false) \
+    X(glDepthFunc, false) X(glDisable, false) X(glEnable, false) X(glEnd, false) X(glHint, false) \
+    X(glLoadIdentity, false) X(glMatrixMode, false) X(glPolygonMode, false) X(glRotatef, false) \
+    X(glShadeModel, false) X(glTranslatef, false) X(glVertex3fv, false) X(glViewport, false) \
+    X(gluPerspective, true)
 // clang-format on
 // The first of those that the last open left empty, or nullptr; *fromGlu tells whose it is.
 const char* MissingCalledEntry(bool* fromGlu);

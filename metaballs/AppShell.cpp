@@ -37,8 +37,8 @@ static bool GlUnusable(char* text, size_t size)
     return false;
 }
 
-// The reason is data inside our own format, never a format of its own.
-static void ShowMessageBoxWithReason(const char* what, const char* reason)
+// The "Error" box. The reason is data inside our own format, never a format of its own.
+static void ShowError(const char* what, const char* reason)
 {
     char text[2048];
     std::snprintf(text, sizeof text, "%s : %s", what, reason);
@@ -47,7 +47,7 @@ static void ShowMessageBoxWithReason(const char* what, const char* reason)
 
 static void ShowSdlError(const char* what)
 {
-    ShowMessageBoxWithReason(what, SDL_GetError());
+    ShowError(what, SDL_GetError());
 }
 
 // Called by RunProgram (and the benchmarks) before the first video mode: the surface's colour, depth and buffering.
@@ -71,7 +71,7 @@ void RunProgram()
     // Without a desktop display SDL would start on a terminal's or a framebuffer's driver, or
     // draw where nobody sees it: the user learns why instead, as of any SDL that cannot start.
     if (DesktopUnreachable(text, sizeof text)) {
-        ShowMessageBoxWithReason("Could not initialize SDL", text);
+        ShowError("Could not initialize SDL", text);
         ShutdownProgram();
         return;
     }

@@ -30,6 +30,12 @@ inline uint8_t CornerCases[LatticeAxis][LatticeAxis][LatticeAxis];
 // The spare bytes let a row be written in whole groups of sixteen.
 inline uint8_t CellCases[MaxLatticeSize * MaxLatticeSize * MaxLatticeSize + 16];
 
+// Where row (i, j) of cells starts, in Cells seen as one flat array and so in CellCases.
+inline int CellRow(int i, int j)
+{
+    return (i * MaxLatticeSize + j) * MaxLatticeSize;
+}
+
 const uint8_t BelowFlag = 3;
 const uint8_t LowCornersOfCell = 0x99;   // corners 0, 3, 4, 7
 const uint8_t HighCornersOfCell = 0x66;  // corners 1, 2, 5, 6
@@ -81,7 +87,7 @@ inline void ClassifyCellRow(int i, int j)
 {
     const uint8_t* low = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
     const uint8_t* high = low + LatticeAxis * LatticeAxis;
-    uint8_t* cases = &CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize];
+    uint8_t* cases = &CellCases[CellRow(i, j)];
 #if METABALLS_SSE2
     const __m128i asCorner0 = _mm_set1_epi8(static_cast<char>(LowCornersOfCell));
     const __m128i asCorner1 = _mm_set1_epi8(HighCornersOfCell);

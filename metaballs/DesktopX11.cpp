@@ -68,40 +68,37 @@ Area PrimaryMonitor(Display* display, int screen)
     return area;
 }
 
-static Window WindowProperty(Display* display, Window window, Atom property)
+// The windows a property of type WINDOW lists, none where it is absent or of another type.
+static std::vector<Window> WindowsProperty(Display* display, Window window, Atom property)
 {
     Atom type;
     int format;
-    unsigned long count, after;
+    unsigned long count = 0, after;
     unsigned char* data = nullptr;
-    Window value = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-            Success &&
-        data && type == XA_WINDOW && format == 32 && count == 1)
-        value = *reinterpret_cast<Window*>(data);
+    std::vector<Window> windows;
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && type == XA_WINDOW && format == 32) {
+        const Window* list = reinterpret_cast<const Window*>(data);
+        windows.assign(list, list + count);
+    }
     if (data)
         XFree(data);
-    return value;
+    return windows;
+}
+
+static Window WindowProperty(Display* display, Window window, Atom property)
+{
+    const std::vector<Window> windows = WindowsProperty(display, window, property);
+    return windows.size() == 1 ? windows[0] : None;
 }
 
 void WaitUntilUnmanaged(Display* display, int screen, Window window)
 {
     const Atom clients = XInternAtom(display, "_NET_CLIENT_LIST", False);
     for (int look = 0; look < 100; look++) {
-        Atom type;
-        int format;
-        unsigned long count = 0, after;
-        unsigned char* data = nullptr;
-        bool listed = false;
-        if (XGetWindowProperty(display, RootWindow(display, screen), clients, 0, 4096, False, XA_WINDOW, &type, &format,
-                               &count, &after, &data) == Success &&
-            data && format == 32) {
-            const Window* list = reinterpret_cast<const Window*>(data);
-            listed = std::find(list, list + count, window) != list + count;
-        }
-        if (data)
-            XFree(data);
-        if (!listed)
+        const std::vector<Window> listed = WindowsProperty(display, RootWindow(display, screen), clients);
+        if (std::find(listed.begin(), listed.end(), window) == listed.end())
             return;
         usleep(10000);
     }
@@ -195,9 +192,10 @@ Window SdlManagedWindow(const SDL_SysWMinfo& info)
     return info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
 }
 
-bool SdlHoldsFullScreen()
+bool SdlHoldsX11FullScreen()
 {
-    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface() && (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+    SDL_SysWMinfo info;
+    return SdlWindowInfo(&info) && (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
 }
 
 // After the box: the window that had the focus before it, SDL's window where there is one.

@@ -35,7 +35,8 @@ Window FocusedClient(Display* display);
 // SDL's window, where SDL has one on X11.
 bool SdlWindowInfo(SDL_SysWMinfo* info);
 Window SdlManagedWindow(const SDL_SysWMinfo& info);
-bool SdlHoldsFullScreen();
+// SDL's window is an X11 window that holds the screen.
+bool SdlHoldsX11FullScreen();
 // After a box: the window that had the focus before it, SDL's window where there is one.
 Window FocusToGiveBack(Display* display);
 

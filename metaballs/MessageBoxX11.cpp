@@ -25,7 +25,6 @@ struct Button
 {
     const char* label;
     MessageBoxAnswer answer;
-    int x, y, width, height;
 };
 
 struct Dialog
@@ -39,14 +38,13 @@ struct Dialog
     XftColor xftText;
     XFontStruct* coreFont;
     int ascent, lineHeight;
-    BoxMeasures measures;
+    BoxLayout layout;  // the measures, the size and the buttons' places
     unsigned long background, face, border, focusBorder, textPixel;
     std::vector<std::string> lines;
     Button buttons[2];
     int buttonCount;
     int focused;
     int pressed;
-    int width, height;
     bool windowManager;   // an EWMH window manager runs: focus is asked of it
     bool overFullScreen;  // override-redirect, above SDL's full-screen surface
     bool focusTaken;
@@ -131,27 +129,19 @@ void Layout(Dialog& d)
     std::vector<int> lineWidths;
     for (const std::string& line : d.lines)
         lineWidths.push_back(TextWidth(d, line));
-    const BoxLayout layout = LayOutBox(d.lineHeight, lineWidths, labelWidths, d.buttonCount);
-    d.measures = layout.measures;
-    d.width = layout.width;
-    d.height = layout.height;
-    for (int b = 0; b < d.buttonCount; b++) {
-        d.buttons[b].x = layout.buttons[b].x;
-        d.buttons[b].y = layout.buttons[b].y;
-        d.buttons[b].width = layout.buttons[b].width;
-        d.buttons[b].height = layout.buttons[b].height;
-    }
+    d.layout = LayOutBox(d.lineHeight, lineWidths, labelWidths, d.buttonCount);
 }
 
 void Draw(Dialog& d)
 {
-    const BoxMeasures& m = d.measures;
+    const BoxMeasures& m = d.layout.measures;
+    const int width = d.layout.width, height = d.layout.height;
     XSetForeground(d.display, d.gc, d.background);
-    XFillRectangle(d.display, d.window, d.gc, 0, 0, d.width, d.height);
+    XFillRectangle(d.display, d.window, d.gc, 0, 0, width, height);
     if (!d.windowManager || d.overFullScreen) {
         XSetForeground(d.display, d.gc, d.border);
         XSetLineAttributes(d.display, d.gc, 0, LineSolid, CapButt, JoinMiter);
-        XDrawRectangle(d.display, d.window, d.gc, 0, 0, d.width - 1, d.height - 1);
+        XDrawRectangle(d.display, d.window, d.gc, 0, 0, width - 1, height - 1);
     }
     int baseline = m.margin + d.ascent;
     for (const std::string& line : d.lines) {
@@ -159,7 +149,7 @@ void Draw(Dialog& d)
         baseline += d.lineHeight + m.lineGap;
     }
     for (int b = 0; b < d.buttonCount; b++) {
-        const Button& button = d.buttons[b];
+        const BoxRectangle& button = d.layout.buttons[b];
         XSetForeground(d.display, d.gc, b == d.pressed ? d.border : d.face);
         XFillRectangle(d.display, d.window, d.gc, button.x, button.y, button.width, button.height);
         const bool focus = b == d.focused;
@@ -168,7 +158,7 @@ void Draw(Dialog& d)
         XSetLineAttributes(d.display, d.gc, line, LineSolid, CapButt, JoinMiter);
         XDrawRectangle(d.display, d.window, d.gc, button.x + line / 2, button.y + line / 2, button.width - line,
                        button.height - line);
-        const std::string label = button.label;
+        const std::string label = d.buttons[b].label;
         DrawString(d, button.x + (button.width - TextWidth(d, label)) / 2,
                    button.y + (button.height - d.lineHeight) / 2 + d.ascent, label);
     }
@@ -238,8 +228,8 @@ void SetProperties(Dialog& d, const char* title)
 
     XSizeHints* size = XAllocSizeHints();
     size->flags = USPosition | PPosition | PMinSize | PMaxSize;
-    size->min_width = size->max_width = d.width;
-    size->min_height = size->max_height = d.height;
+    size->min_width = size->max_width = d.layout.width;
+    size->min_height = size->max_height = d.layout.height;
     XSetWMNormalHints(display, d.window, size);
     XFree(size);
     std::string name = ExecutableName();
@@ -269,7 +259,7 @@ void SetProperties(Dialog& d, const char* title)
 int ButtonAt(const Dialog& d, int x, int y)
 {
     for (int b = 0; b < d.buttonCount; b++) {
-        const Button& button = d.buttons[b];
+        const BoxRectangle& button = d.layout.buttons[b];
         if (x >= button.x && x < button.x + button.width && y >= button.y && y < button.y + button.height)
             return b;
     }
@@ -362,8 +352,9 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
 bool CreateDialogWindow(Dialog& d, const char* title)
 {
     const Area monitor = PrimaryMonitor(d.display, d.screen);
-    const int x = monitor.x + (monitor.width - d.width) / 2;
-    const int y = monitor.y + (monitor.height - d.height) / 2;
+    const int width = d.layout.width, height = d.layout.height;
+    const int x = monitor.x + (monitor.width - width) / 2;
+    const int y = monitor.y + (monitor.height - height) / 2;
     XSetWindowAttributes attributes;
     attributes.background_pixel = d.background;
     attributes.event_mask =
@@ -371,7 +362,7 @@ bool CreateDialogWindow(Dialog& d, const char* title)
     attributes.override_redirect = d.overFullScreen;
     // No X border: a compositor may draw one short. Where no window manager frames the box, it
     // draws its own (Draw).
-    d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, d.width, d.height, 0, CopyFromParent,
+    d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, width, height, 0, CopyFromParent,
                              InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
     d.gc = XCreateGC(d.display, d.window, 0, nullptr);
     if (d.xftFont) {
@@ -440,11 +431,11 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     d.screen = DefaultScreen(d.display);
     d.lines = SplitLines(text);
     if (yesNo) {
-        d.buttons[0] = { "Yes", AnswerYes, 0, 0, 0, 0 };
-        d.buttons[1] = { "No", AnswerNo, 0, 0, 0, 0 };
+        d.buttons[0] = { "Yes", AnswerYes };
+        d.buttons[1] = { "No", AnswerNo };
         d.buttonCount = 2;
     } else {
-        d.buttons[0] = { "OK", AnswerOk, 0, 0, 0, 0 };
+        d.buttons[0] = { "OK", AnswerOk };
         d.buttonCount = 1;
     }
     d.focused = 0;
@@ -467,8 +458,7 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     // A full-screen surface that is no X11 window (SDL 2 drawing on a Wayland compositor itself)
     // keeps the keyboard from an override-redirect box, which X11 alone knows: the box is then an
     // ordinary dialog, which the compositor shows above the surface and focuses.
-    SDL_SysWMinfo sdlWindow;
-    d.overFullScreen = SdlHoldsFullScreen() && SdlWindowInfo(&sdlWindow);
+    d.overFullScreen = SdlHoldsX11FullScreen();
 
     if (!CreateDialogWindow(d, title)) {
         CloseDialog(d);

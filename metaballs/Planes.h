@@ -25,12 +25,11 @@ void EvaluatePlane(int i, int lane);
 
 // The cases of the cells are CellCases.h's, which the field step and the draw pass include.
 
-// The draw pass (Polygoniser.cpp), a plane of cells at a time and in it a row at a time, in j
-// order: BeginCellPlane(i), then each row j, straight to GL or into a ring of triangle records.
-// Point planes i and i + 1 must be evaluated.
-void BeginCellPlane(int i);
-void DrawCellRow(int i, int j);
+// The draw pass (Polygoniser.cpp), straight to GL: DrawCells. For the frame worker, a plane of
+// cells at a time and in it a row at a time, in j order: BeginCellPlane(i), then RecordCellRow
+// for each row j into a ring of triangle records. Point planes i and i + 1 must be evaluated.
 void DrawCells();
+void BeginCellPlane(int i);
 
 // A triangle as the frame worker leaves it for the GL thread: each corner's colour and position.
 struct VertexColour

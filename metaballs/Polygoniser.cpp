@@ -143,7 +143,7 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 {
 #if METABALLS_SSE2
     const int n = LatticeSize;
-    const uint8_t* cases = &CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize];
+    const uint8_t* cases = &CellCases[CellRow(i, j)];
     const __m128i none = _mm_setzero_si128();
     const __m128i all = _mm_set1_epi8(-1);
     for (int group = 0; group < n; group += 16) {
@@ -181,19 +181,18 @@ static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t 
     }
     // Indexed from the start of Cells: the compiler then finds each cell's case from one
     // running offset instead of from the distance between two addresses.
-    const int row = (i * MaxLatticeSize + j) * MaxLatticeSize;
+    const int row = CellRow(i, j);
 #pragma GCC unroll 4
     for (int k = 0; k < n; k++) {
-        // Most cells lie wholly inside or outside the surface: one lookup and out. The cut path
-        // reads the case again rather than take it along, which would cost every cell an
-        // instruction.
-        if (EdgeTable[CellCases[row + k]] == 0)
+        // Most cells lie wholly inside or outside the surface: one lookup and out.
+        const int cubeIndex = CellCases[row + k];
+        if (EdgeTable[cubeIndex] == 0)
             continue;
         const LatticeCell& cell = (&Cells[0][0][0])[row + k];
         if constexpr (IntoRing)
-            written = RecordCutCell(cell, CellCases[row + k], ring, written);
+            written = RecordCutCell(cell, cubeIndex, ring, written);
         else
-            PolygoniseCutCell(cell, CellCases[row + k]);
+            PolygoniseCutCell(cell, cubeIndex);
     }
     return written;
 }
@@ -203,7 +202,7 @@ void BeginCellPlane(int i)
     ClassifyCellRow(i, 0);
 }
 
-void DrawCellRow(int i, int j)
+static void DrawCellRow(int i, int j)
 {
     PolygoniseRow<false>(i, j, nullptr, 0);
 }

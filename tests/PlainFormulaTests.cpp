@@ -74,7 +74,7 @@ static void ExpectPlainCases(int n)
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
             for (int k = 0; k < n; k++)
-                ASSERT_EQ(CellCases[(i * MaxLatticeSize + j) * MaxLatticeSize + k], CellCaseIndex(Cells[i][j][k]))
+                ASSERT_EQ(CellCases[CellRow(i, j) + k], CellCaseIndex(Cells[i][j][k]))
                     << "cell " << i << ", " << j << ", " << k;
 }
 

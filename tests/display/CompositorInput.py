@@ -1,14 +1,11 @@
 #!/usr/bin/python3
-"""A keyboard, a pointer and a screen of a Wayland compositor's own, for the display suite. Mutter's
-remote-desktop D-Bus interface gives the virtual devices, so that input goes where the compositor
+"""A keyboard and a screen of a Wayland compositor's own, for the display suite. Mutter's
+remote-desktop D-Bus interface gives the virtual keyboard, so that input goes where the compositor
 routes it, as a user's would, to Xwayland's windows and native ones alike; its screen-cast
 interface gives what the compositor shows, through PipeWire. Commands on standard input, one a
 line, each answered "ok" or "error: ..." on standard output:
 
     key NAME        press and release a key: Return, Escape, Tab, space, or a letter
-    keydown NAME    press it and hold it
-    keyup NAME      let it go
-    click X Y       the left button at a point of the screen
     shot FILE       what the compositor shows now, as PNG
 
 Run inside the compositor's D-Bus session: its sessions belong to this process's connection and
@@ -20,11 +17,10 @@ import sys
 from gi.repository import Gio, GLib
 
 # The keys by their evdev codes, which mutter takes as a keyboard of the US layout would send them.
-KEYCODES = {"Escape": 1, "Tab": 15, "Return": 28, "Shift_L": 42, "space": 57, "minus": 12, "equal": 13}
+KEYCODES = {"Escape": 1, "Tab": 15, "Return": 28, "Shift_L": 42, "space": 57}
 KEYCODES.update(zip("qwertyuiop", range(16, 26)))
 KEYCODES.update(zip("asdfghjkl", range(30, 39)))
 KEYCODES.update(zip("zxcvbnm", range(44, 51)))
-BUTTON_LEFT = 0x110
 
 RD, SC = "org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
@@ -65,13 +61,9 @@ for pressed in (True, False):
 
 
 def run(words):
-    if words[0] in ("key", "keydown", "keyup"):
-        for pressed in {"key": (True, False), "keydown": (True,), "keyup": (False,)}[words[0]]:
-            session_call("NotifyKeyboardKeycode", "(ub)", KEYCODES[words[1]], pressed)
-    elif words[0] == "click":
-        session_call("NotifyPointerMotionAbsolute", "(sdd)", stream, float(words[1]), float(words[2]))
+    if words[0] == "key":
         for pressed in (True, False):
-            session_call("NotifyPointerButton", "(ib)", BUTTON_LEFT, pressed)
+            session_call("NotifyKeyboardKeycode", "(ub)", KEYCODES[words[1]], pressed)
     elif words[0] == "shot":
         subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", "path=%d" % nodes[0], "num-buffers=1", "!",
                         "videoconvert", "!", "pngenc", "!", "filesink", "location=" + words[1]],

@@ -432,7 +432,7 @@ scenario_dpi() {
 
 scenario_failures() {
   begin "failures: no GLX, no GL library, no display"
-  local saved=$display lang answer
+  local lang answer
   start_server -extension GLX || return
   for lang in unset C.UTF-8; do
     for answer in y n; do
@@ -457,7 +457,7 @@ scenario_failures() {
       finish
     done
   done
-  display=$saved
+  display=$home_display
   launch LD_PRELOAD="$hide" HIDE_LIBRARY=libGL.so.1
   check "without the GL library an Error box comes first" wait_window "Error"
   key Return; wait_exit 5
@@ -470,7 +470,6 @@ scenario_failures() {
   check "status 0" ended_with_0
   run_program SDL_VIDEODRIVER=x11 2>"$out/stderr.txt" </dev/null
   status=$?
-  display=$saved unset_env=()
   check "SDL unable to start: an Error naming SDL's reason" has "$(cat "$out/stderr.txt")" \
     '^Error: \(Could not initialize SDL\|Unable to create OpenGL screen\) : '
   check "status 0" ended_with_0
@@ -544,9 +543,12 @@ scenario_compositor-fullscreen() {
 
 start_server || exit 1
 [ "$wm" = mutter ] || setxkbmap -display "$display" us
+# Each scenario from the same server; one that starts a server of its own leaves it behind.
+home_display=$display
 for scenario in "${scenarios[@]}"; do
   declare -F "scenario_$scenario" >/dev/null || { echo "no scenario $scenario"; exit 2; }
   "scenario_$scenario"
   finish
+  display=$home_display unset_env=()
 done
 report

@@ -17,6 +17,5 @@ struct ShownBox
 
 extern std::vector<ShownBox> ShownBoxes;
 extern std::deque<MessageBoxAnswer> BoxAnswers;  // empty: the default button
-extern std::vector<size_t> IconsSet;
-extern std::string
-    DesktopProblem;  // non-empty: DesktopUnreachable says this             // for each SetWindowIcon, the boxes shown before it
+extern std::vector<size_t> IconsSet;             // for each SetWindowIcon, the boxes shown before it
+extern std::string DesktopProblem;               // non-empty: DesktopUnreachable says this
