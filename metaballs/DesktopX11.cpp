@@ -192,10 +192,28 @@ Window SdlManagedWindow(const SDL_SysWMinfo& info)
     return info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
 }
 
-bool SdlHoldsX11FullScreen()
+SdlFullScreen SdlX11FullScreen(Display* display)
 {
     SDL_SysWMinfo info;
-    return SdlWindowInfo(&info) && (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+    if (!SdlWindowInfo(&info) || !(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN))
+        return NoX11FullScreen;
+    // The top-level window that holds SDL's drawing window says which kind it is.
+    Window window = info.info.x11.window;
+    for (;;) {
+        Window root, parent, *children = nullptr;
+        unsigned int childCount;
+        if (!XQueryTree(display, window, &root, &parent, &children, &childCount))
+            return NoX11FullScreen;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            break;
+        window = parent;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return NoX11FullScreen;
+    return attributes.override_redirect ? FullScreenAboveManager : FullScreenManaged;
 }
 
 // After the box: the window that had the focus before it, SDL's window where there is one.

@@ -45,8 +45,10 @@ struct Dialog
     int buttonCount;
     int focused;
     int pressed;
-    bool windowManager;   // an EWMH window manager runs: focus is asked of it
-    bool overFullScreen;  // override-redirect, above SDL's full-screen surface
+    bool windowManager;     // an EWMH window manager runs: focus is asked of it
+    bool overrideRedirect;  // above classic SDL's full-screen window, which is above every managed one
+    Window transientFor;    // SDL's managed full-screen window, which the box, its dialog, goes above
+    Window giveBack;        // the window that has the focus after the box
     bool focusTaken;
     Time userTime;  // the server time at opening, then that of the user's last input
 };
@@ -138,7 +140,7 @@ void Draw(Dialog& d)
     const int width = d.layout.width, height = d.layout.height;
     XSetForeground(d.display, d.gc, d.background);
     XFillRectangle(d.display, d.window, d.gc, 0, 0, width, height);
-    if (!d.windowManager || d.overFullScreen) {
+    if (!d.windowManager || d.overrideRedirect) {
         XSetForeground(d.display, d.gc, d.border);
         XSetLineAttributes(d.display, d.gc, 0, LineSolid, CapButt, JoinMiter);
         XDrawRectangle(d.display, d.window, d.gc, 0, 0, width - 1, height - 1);
@@ -169,32 +171,41 @@ void Draw(Dialog& d)
 // window manager maps its frame later. A window that is not viewable cannot take the focus, and
 // one that a window manager runs is not ours to focus: it is asked for. No window manager focuses
 // an override-redirect box, and one may take the focus back to the full-screen window: that box
-// holds the keyboard while it is up instead, and the focus stays with SDL's window.
+// holds the keyboard while it is up instead, and the focus stays with SDL's window. A Wayland
+// compositor sends keys to X11 only while its window manager has an X11 window active, never
+// for an override-redirect one alone: SDL's window is asked to be active, and the box's grab
+// takes its keys. SDL has focused its window itself, and a window manager that takes a window
+// for active only once the focus moves to it would wait for ever: the focus goes to the box
+// first.
 void TakeFocus(Dialog& d)
 {
     if (d.focusTaken)
         return;
-    if (d.windowManager && !d.overFullScreen) {
-        // Stamped now: the window manager may have focused SDL's new window after the box was made.
+    // Stamped now: the window manager may have focused SDL's new window after the box was made.
+    if (d.windowManager)
         d.userTime = ServerTime(d.display, d.window);
+    if (d.windowManager && !d.overrideRedirect) {
         RequestActiveWindow(d.display, d.screen, d.window, d.userTime);
         d.focusTaken = true;
     } else if (Viewable(d.display, d.window)) {
-        if (!d.overFullScreen ||
-            XGrabKeyboard(d.display, d.window, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess)
-            XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
+        XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
+        if (d.overrideRedirect) {
+            if (d.windowManager && d.giveBack != None)
+                RequestActiveWindow(d.display, d.screen, d.giveBack, d.userTime);
+            XGrabKeyboard(d.display, d.window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+        }
         d.focusTaken = true;
     }
 }
 
-void GiveFocusBack(Dialog& d, Window window)
+void GiveFocusBack(Dialog& d)
 {
-    if (window == None)
+    if (d.giveBack == None)
         return;
     if (d.windowManager)
-        RequestActiveWindow(d.display, d.screen, window, d.userTime);
-    else if (Viewable(d.display, window))
-        XSetInputFocus(d.display, window, RevertToParent, CurrentTime);
+        RequestActiveWindow(d.display, d.screen, d.giveBack, d.userTime);
+    else if (Viewable(d.display, d.giveBack))
+        XSetInputFocus(d.display, d.giveBack, RevertToParent, CurrentTime);
 }
 
 void SetProperties(Dialog& d, const char* title)
@@ -213,6 +224,9 @@ void SetProperties(Dialog& d, const char* title)
                     reinterpret_cast<unsigned char*>(&above), 1);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, d.window, &deleteWindow, 1);
+    // Window managers keep a dialog above the window it belongs to, a full-screen one too.
+    if (d.transientFor != None)
+        XSetTransientForHint(display, d.window, d.transientFor);
     // A Yes/No box has no Cancel, so no close button either: the question must be answered. The
     // Motif hints name the functions a window manager may offer (here moving alone); some window
     // managers read the allowed actions instead.
@@ -359,7 +373,7 @@ bool CreateDialogWindow(Dialog& d, const char* title)
     attributes.background_pixel = d.background;
     attributes.event_mask =
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask | PropertyChangeMask;
-    attributes.override_redirect = d.overFullScreen;
+    attributes.override_redirect = d.overrideRedirect;
     // No X border: a compositor may draw one short. Where no window manager frames the box, it
     // draws its own (Draw).
     d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, width, height, 0, CopyFromParent,
@@ -398,7 +412,7 @@ void CloseDialog(Dialog& d)
         // The X server hands a closed connection's window ids to the next one: the next box's
         // window would bear this one's id, and a window manager still holding this one would
         // take the new box for it and show it in the old frame, where the old box stood.
-        if (d.windowManager && !d.overFullScreen)
+        if (d.windowManager && !d.overrideRedirect)
             WaitUntilUnmanaged(d.display, d.screen, d.window);
     }
     XSync(d.display, False);
@@ -453,19 +467,22 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     d.focusBorder = Pixel(d.display, d.screen, 0x34, 0x65, 0xA4);
     d.textPixel = BlackPixel(d.display, d.screen);
     d.windowManager = WindowManagerRunning(d.display, d.screen);
-    // Classic SDL's full-screen window is override-redirect, above every managed window, and a
-    // window manager may keep SDL 2's above a dialog too: the box goes above both on its own.
-    // A full-screen surface that is no X11 window (SDL 2 drawing on a Wayland compositor itself)
+    d.giveBack = FocusToGiveBack(d.display);
+    // Classic SDL's full-screen window is override-redirect, above every managed window: the box
+    // goes above it on its own. SDL 2's is managed, and the box is its dialog, which a window
+    // manager or compositor keeps above it; an override-redirect box may lie under it. A
+    // full-screen surface that is no X11 window (SDL 2 drawing on a Wayland compositor itself)
     // keeps the keyboard from an override-redirect box, which X11 alone knows: the box is then an
     // ordinary dialog, which the compositor shows above the surface and focuses.
-    d.overFullScreen = SdlHoldsX11FullScreen();
+    const SdlFullScreen fullScreen = SdlX11FullScreen(d.display);
+    d.overrideRedirect = fullScreen == FullScreenAboveManager;
+    d.transientFor = fullScreen == FullScreenManaged ? d.giveBack : None;
 
     if (!CreateDialogWindow(d, title)) {
         CloseDialog(d);
         WriteToStandardError(title, text);
         return defaultAnswer;
     }
-    const Window focusAfter = FocusToGiveBack(d.display);
     const SdlGrab grab = ReleaseSdlGrab(d.display);
     XMapRaised(d.display, d.window);
     MessageBoxAnswer answer = defaultAnswer;
@@ -474,7 +491,7 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
         XUnmapWindow(d.display, d.window);
     else
         d.window = None;
-    GiveFocusBack(d, focusAfter);
+    GiveFocusBack(d);
     CloseDialog(d);
     RestoreSdlGrab(grab);
     if (!answered)
