@@ -11,7 +11,8 @@ TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xaut
                 x11-xserver-utils xkb-data imagemagick libsdl1.2-compat openbox fluxbox \
                 desktop-file-utils appstream groff-base man-db mandoc librsvg2-bin dpkg-dev lintian \
                 mutter xwayland dbus pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools \
-                gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0
+                gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0 \
+                weston freerdp2-x11 openssl
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
 WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick

@@ -4,8 +4,9 @@
 #   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO PROVOKE_X_ERROR_SO SEND_WINDOW_CLOSE OUTPUT_DIR [SDL [WM [SCENARIO...]]]
 # SDL is "classic" (libsdl1.2debian), "compat" (sdl12-compat) or "compat-wayland" (sdl12-compat
 # with SDL_VIDEODRIVER=wayland, its window a native Wayland surface); WM is "none" (a bare X
-# server), a window manager's command, "openbox" or "fluxbox", or "mutter", GNOME's compositor
-# with its Xwayland, driven through its own virtual keyboard and screen. Without SCENARIOs every
+# server), a window manager's command, "openbox" or "fluxbox", "mutter", GNOME's compositor with
+# its Xwayland, driven through its own virtual keyboard and screen, or "weston" with its Xwayland,
+# driven and seen through an RDP client on an Xvfb of its own. Without SCENARIOs every
 # one for an X server runs; each takes its own reference pictures. Exits 77 when a tool is missing.
 # For a program built for another processor, RUNNER runs it and the helpers (for example
 # "qemu-aarch64 -L SYSROOT"), and SDL_COMPAT_DIR and TARGET_ROOT say where sdl12-compat lies.
@@ -26,6 +27,7 @@ mkdir -p "$out"
 xvfb_log=$out/xvfb.log
 tools=(Xvfb xdotool xwininfo xprop xrandr xrdb import compare setxkbmap)
 [ "$wm" = mutter ] && tools+=(Xwayland pipewire wireplumber gst-launch-1.0 /usr/bin/python3)
+[ "$wm" = weston ] && tools+=(Xwayland weston xfreerdp openssl)
 for tool in "${tools[@]}"; do
   command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -87,9 +89,42 @@ compositor() { # compositor COMMAND...: one command to CompositorInput.py, and i
   [ "$reply" = ok ] || { echo "  compositor: $*: $reply"; return 1; }
 }
 
-# An Xvfb and the window manager on it, or the compositor; sets display.
+# Weston on its RDP back end, and an RDP client on an Xvfb of its own as the user's screen: keys
+# typed there reach weston's seat, and its picture is what weston shows. Sets display (weston's
+# Xwayland) and viewer.
+start_weston() {
+  screen_size=1280x1024x24 start_xvfb || return 1
+  viewer=$display
+  export XDG_RUNTIME_DIR=$out/run
+  rm -rf "$XDG_RUNTIME_DIR" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout "$out/rdp-key.pem" \
+    -out "$out/rdp-cert.pem" >>"$out/wm.log" 2>&1 || { echo "  no key for weston's RDP"; return 1; }
+  printf '[core]\nxwayland=true\n[shell]\npanel-position=none\nbackground-color=0xff204060\n' >"$out/weston.ini"
+  # The viewer's display number is this run's own, and so is a port made from it.
+  local port=$((20000 + ${viewer#:}))
+  rm -f "$out/wm.log"
+  weston --backend=rdp-backend.so --width=1280 --height=1024 --address=127.0.0.1 --port=$port \
+    --rdp-tls-cert="$out/rdp-cert.pem" --rdp-tls-key="$out/rdp-key.pem" --config="$out/weston.ini" \
+    --socket=wayland-weston --log="$out/wm.log" >>"$out/weston.out" 2>&1 & wms+=($!)
+  local deadline=$((SECONDS + 20))
+  until display=$(grep -o 'xserver listening on display :[0-9]*' "$out/wm.log" 2>/dev/null | head -1 |
+    grep -o ':[0-9]*$') && [ -n "$display" ]; do
+    [ $SECONDS -lt $deadline ] || { echo "  weston did not start"; return 1; }
+    sleep 0.1
+  done
+  DISPLAY=$viewer xfreerdp /v:127.0.0.1:$port /u:user /p:user /cert:ignore /size:1280x1024 /bpp:32 \
+    -grab-keyboard >>"$out/rdp.log" 2>&1 & wms+=($!)
+  until grep -q 'xf_peer_activate' "$out/wm.log"; do
+    [ $SECONDS -lt $deadline ] || { echo "  the RDP client did not reach weston"; return 1; }
+    sleep 0.1
+  done
+  export WAYLAND_DISPLAY=wayland-weston
+}
+
+# An Xvfb and the window manager on it, or a compositor; sets display.
 start_server() {
   [ "$wm" = mutter ] && { start_compositor; return; }
+  [ "$wm" = weston ] && { start_weston; return; }
   start_xvfb "$@" || return 1
   [ "$wm" = none ] && return 0
   # A home of its own: no user settings, and no first-run wallpaper notice to take the focus.
@@ -146,15 +181,25 @@ wait_exit() {
 
 # Keys and screenshots go through the compositor where one runs: its focus decides where keys go.
 key() {
-  if [ "$wm" != mutter ]; then DISPLAY=$display xdotool key --delay 50 "$@"; return; fi
-  local k; for k in "$@"; do compositor key "$k"; sleep 0.05; done
+  case $wm in
+  mutter) local k; for k in "$@"; do compositor key "$k"; sleep 0.05; done ;;
+  weston) DISPLAY=$viewer xdotool key --delay 50 "$@" ;;
+  *) DISPLAY=$display xdotool key --delay 50 "$@" ;;
+  esac
 }
 shot() {
-  if [ "$wm" != mutter ]; then DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null; return; fi
-  compositor shot "$out/$2.png"
+  case $wm in
+  mutter) compositor shot "$out/$2.png" ;;
+  weston) DISPLAY=$viewer import -window root "$out/$2.png" 2>/dev/null ;;
+  *) DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null ;;
+  esac
 }
+# Weston gives the keyboard to the window below a closed one only once Xwayland lets the closed
+# window's surface go, a second after it, and once weston's fade of it ends: 1.9 to 2.0 s here,
+# the same for any X11 client's window.
+keyboard_back() { [ "$wm" != weston ] || settle 2.5; }
 lit_shot() { lit "$out/$1.png"; }
-differ() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
+differ() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | awk '{ printf "%d\n", $1 }'; }
 settle() { sleep "$(awk "BEGIN { print ${1:-0.6} * $slow }")"; }
 # Sets X, Y, WIDTH and HEIGHT: the window's place on the screen, frame excluded.
 place() {
@@ -514,6 +559,7 @@ scenario_compositor-window() {
   check "n answers the question: the help box" wait_window Information
   key Return
   check "Return dismisses the help box" gone Information 3
+  keyboard_back
   settle 0.5; shot root before
   check "the window is drawn on the desktop" changed desktop before
   key w; settle; shot root after
@@ -533,6 +579,7 @@ scenario_compositor-fullscreen() {
   check "the help box shows above the full-screen surface" box_visible help "$h"
   key Return
   check "Return dismisses it" gone Information 3
+  keyboard_back
   settle 1; shot root before
   check "the surface is drawn full screen" more "$(lit_shot before)" 5000
   key w; settle; shot root after
@@ -542,7 +589,7 @@ scenario_compositor-fullscreen() {
 }
 
 start_server || exit 1
-[ "$wm" = mutter ] || setxkbmap -display "$display" us
+case $wm in mutter) ;; weston) setxkbmap -display "$viewer" us ;; *) setxkbmap -display "$display" us ;; esac
 # Each scenario from the same server; one that starts a server of its own leaves it behind.
 home_display=$display
 for scenario in "${scenarios[@]}"; do
