@@ -171,12 +171,11 @@ void Draw(Dialog& d)
 // window manager maps its frame later. A window that is not viewable cannot take the focus, and
 // one that a window manager runs is not ours to focus: it is asked for. No window manager focuses
 // an override-redirect box, and one may take the focus back to the full-screen window: that box
-// holds the keyboard while it is up instead, and the focus stays with SDL's window. A Wayland
-// compositor sends keys to X11 only while its window manager has an X11 window active, never
-// for an override-redirect one alone: SDL's window is asked to be active, and the box's grab
-// takes its keys. SDL has focused its window itself, and a window manager that takes a window
-// for active only once the focus moves to it would wait for ever: the focus goes to the box
-// first.
+// holds the keyboard while it is up instead. A Wayland compositor sends keys to X11 only while
+// its window manager has an X11 window active, never for an override-redirect one alone, so SDL's
+// window is asked to be active, and the grab takes its keys. SDL has focused that window itself,
+// and a window manager that counts a window active only once the focus moves to it would wait
+// for ever: the box takes the focus first.
 void TakeFocus(Dialog& d)
 {
     if (d.focusTaken)
