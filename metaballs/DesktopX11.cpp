@@ -112,6 +112,11 @@ bool WindowManagerRunning(Display* display, int screen)
     return wm != None && WindowProperty(display, wm, check) == wm;
 }
 
+Window ActiveWindow(Display* display, int screen)
+{
+    return WindowProperty(display, RootWindow(display, screen), XInternAtom(display, "_NET_ACTIVE_WINDOW", False));
+}
+
 bool Viewable(Display* display, Window window)
 {
     XWindowAttributes attributes;

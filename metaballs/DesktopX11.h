@@ -21,6 +21,8 @@ Area PrimaryMonitor(Display* display, int screen);
 
 // The window manager, where an EWMH one runs.
 bool WindowManagerRunning(Display* display, int screen);
+// The window the window manager has active, or None.
+Window ActiveWindow(Display* display, int screen);
 bool Viewable(Display* display, Window window);
 // The server's time now, from the notification of an empty property change on `window`, which
 // selects PropertyChangeMask.

@@ -172,10 +172,10 @@ void Draw(Dialog& d)
 // one that a window manager runs is not ours to focus: it is asked for. No window manager focuses
 // an override-redirect box, and one may take the focus back to the full-screen window: that box
 // holds the keyboard while it is up instead. A Wayland compositor sends keys to X11 only while
-// its window manager has an X11 window active, never for an override-redirect one alone, so SDL's
-// window is asked to be active, and the grab takes its keys. SDL has focused that window itself,
-// and a window manager that counts a window active only once the focus moves to it would wait
-// for ever: the box takes the focus first.
+// its window manager has an X11 window active, never for an override-redirect one alone: where
+// SDL's window is not active, it is asked to be, and the grab takes its keys. SDL has focused
+// that window itself, and a window manager that counts a window active only once the focus
+// moves to it would wait for ever: the box takes the focus first.
 void TakeFocus(Dialog& d)
 {
     if (d.focusTaken)
@@ -187,12 +187,14 @@ void TakeFocus(Dialog& d)
         RequestActiveWindow(d.display, d.screen, d.window, d.userTime);
         d.focusTaken = true;
     } else if (Viewable(d.display, d.window)) {
-        XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
-        if (d.overrideRedirect) {
-            if (d.windowManager && d.giveBack != None)
-                RequestActiveWindow(d.display, d.screen, d.giveBack, d.userTime);
-            XGrabKeyboard(d.display, d.window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (d.overrideRedirect && d.windowManager && d.giveBack != None &&
+            ActiveWindow(d.display, d.screen) != d.giveBack) {
+            XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
+            RequestActiveWindow(d.display, d.screen, d.giveBack, d.userTime);
         }
+        if (!d.overrideRedirect ||
+            XGrabKeyboard(d.display, d.window, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess)
+            XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
         d.focusTaken = true;
     }
 }

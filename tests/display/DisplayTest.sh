@@ -144,7 +144,11 @@ start_server() {
 begin() { echo "[$sdl, wm $wm] $1"; }
 # Ends what a scenario left running.
 finish() {
-  [ -n "$pid" ] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+  [ -n "$pid" ] || return 0
+  # SDL turns the signal into a quit event, which a program stuck in a box never reads.
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
   return 0
 }
 
