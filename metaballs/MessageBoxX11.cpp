@@ -49,6 +49,7 @@ struct Dialog
     bool overrideRedirect;  // above classic SDL's full-screen window, which is above every managed one
     Window transientFor;    // SDL's managed full-screen window, which the box, its dialog, goes above
     Window giveBack;        // the window that has the focus after the box
+    int activeRequests;     // made for SDL's window while an override-redirect box is up
     bool focusTaken;
     Time userTime;  // the server time at opening, then that of the user's last input
 };
@@ -167,31 +168,39 @@ void Draw(Dialog& d)
     XFlush(d.display);
 }
 
+// A Wayland compositor sends keys to X11 only while its window manager has an X11 window active,
+// never for an override-redirect one alone. Where SDL's window is not active under an
+// override-redirect box, it is asked to be, and the box's grab takes its keys; asked again if
+// the window manager lets it go while the box is up, as one may while SDL's full screen settles.
+// SDL has focused that window itself, and a window manager that counts a window active only
+// once the focus moves to it would wait for ever: the box takes the focus first.
+void KeepSdlWindowActive(Dialog& d)
+{
+    if (!d.overrideRedirect || !d.windowManager || d.giveBack == None || d.activeRequests >= 3 ||
+        ActiveWindow(d.display, d.screen) == d.giveBack)
+        return;
+    d.activeRequests++;
+    d.userTime = ServerTime(d.display, d.window);
+    XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
+    RequestActiveWindow(d.display, d.screen, d.giveBack, d.userTime);
+}
+
 // Called on the box's MapNotify and on its Expose, which comes once it is viewable even where a
 // window manager maps its frame later. A window that is not viewable cannot take the focus, and
 // one that a window manager runs is not ours to focus: it is asked for. No window manager focuses
 // an override-redirect box, and one may take the focus back to the full-screen window: that box
-// holds the keyboard while it is up instead. A Wayland compositor sends keys to X11 only while
-// its window manager has an X11 window active, never for an override-redirect one alone: where
-// SDL's window is not active, it is asked to be, and the grab takes its keys. SDL has focused
-// that window itself, and a window manager that counts a window active only once the focus
-// moves to it would wait for ever: the box takes the focus first.
+// holds the keyboard while it is up instead.
 void TakeFocus(Dialog& d)
 {
     if (d.focusTaken)
         return;
-    // Stamped now: the window manager may have focused SDL's new window after the box was made.
-    if (d.windowManager)
-        d.userTime = ServerTime(d.display, d.window);
     if (d.windowManager && !d.overrideRedirect) {
+        // Stamped now: the window manager may have focused SDL's new window after the box was made.
+        d.userTime = ServerTime(d.display, d.window);
         RequestActiveWindow(d.display, d.screen, d.window, d.userTime);
         d.focusTaken = true;
     } else if (Viewable(d.display, d.window)) {
-        if (d.overrideRedirect && d.windowManager && d.giveBack != None &&
-            ActiveWindow(d.display, d.screen) != d.giveBack) {
-            XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
-            RequestActiveWindow(d.display, d.screen, d.giveBack, d.userTime);
-        }
+        KeepSdlWindowActive(d);
         if (!d.overrideRedirect ||
             XGrabKeyboard(d.display, d.window, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess)
             XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
@@ -286,10 +295,15 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
 {
     const Atom protocols = XInternAtom(d.display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(d.display, "WM_DELETE_WINDOW", False);
+    const Atom activeWindow = XInternAtom(d.display, "_NET_ACTIVE_WINDOW", False);
     for (;;) {
         XEvent event;
         XNextEvent(d.display, &event);
         switch (event.type) {
+        case PropertyNotify:
+            if (event.xproperty.atom == activeWindow && d.focusTaken)
+                KeepSdlWindowActive(d);
+            break;
         case Expose:
             if (event.xexpose.count == 0)
                 Draw(d);
@@ -485,6 +499,8 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
         return defaultAnswer;
     }
     const SdlGrab grab = ReleaseSdlGrab(d.display);
+    if (d.overrideRedirect && d.windowManager)
+        XSelectInput(d.display, RootWindow(d.display, d.screen), PropertyChangeMask);
     XMapRaised(d.display, d.window);
     MessageBoxAnswer answer = defaultAnswer;
     const bool answered = RunDialog(d, yesNo, &answer);

@@ -5,15 +5,16 @@
 # SDL is "classic" (libsdl1.2debian), "compat" (sdl12-compat) or "compat-wayland" (sdl12-compat
 # with SDL_VIDEODRIVER=wayland, its window a native Wayland surface); WM is "none" (a bare X
 # server), a window manager's command, "openbox" or "fluxbox", "mutter", GNOME's compositor with
-# its Xwayland, driven through its own virtual keyboard and screen, or "weston" with its Xwayland,
-# driven and seen through an RDP client on an Xvfb of its own. Without SCENARIOs every
+# its Xwayland, driven through its own virtual keyboard and screen, "weston" with its Xwayland,
+# driven and seen through an RDP client on an Xvfb of its own, or "kwin", KDE's compositor with
+# its Xwayland, a window on an Xvfb of its own, driven and seen there. Without SCENARIOs every
 # one for an X server runs; each takes its own reference pictures. Exits 77 when a tool is missing.
 # For a program built for another processor, RUNNER runs it and the helpers (for example
 # "qemu-aarch64 -L SYSROOT"), and SDL_COMPAT_DIR and TARGET_ROOT say where sdl12-compat lies.
 set -u
-# Under mutter the suite runs in a D-Bus session of its own, which the compositor's remote-desktop
-# and screen-cast interfaces need.
-if [ "${8:-}" = mutter ] && [ -z "${METABALLS_OWN_SESSION:-}" ]; then
+# Under mutter and KWin the suite runs in a D-Bus session of its own, which mutter's remote-desktop
+# and screen-cast interfaces need, and KWin itself.
+if { [ "${8:-}" = mutter ] || [ "${8:-}" = kwin ]; } && [ -z "${METABALLS_OWN_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
   exec env METABALLS_OWN_SESSION=1 dbus-run-session -- "$0" "$@"
 fi
@@ -28,10 +29,11 @@ xvfb_log=$out/xvfb.log
 tools=(Xvfb xdotool xwininfo xprop xrandr xrdb import compare setxkbmap)
 [ "$wm" = mutter ] && tools+=(Xwayland pipewire wireplumber gst-launch-1.0 /usr/bin/python3)
 [ "$wm" = weston ] && tools+=(Xwayland weston xfreerdp openssl)
+[ "$wm" = kwin ] && tools+=(Xwayland kwin_wayland)
 for tool in "${tools[@]}"; do
   command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-[ "$wm" = none ] || command -v "$wm" >/dev/null || { echo "SKIP: $wm is not installed"; exit 77; }
+[ "$wm" = none ] || [ "$wm" = kwin ] || command -v "$wm" >/dev/null || { echo "SKIP: $wm is not installed"; exit 77; }
 sdlpath="" sdlvars=()
 [ "$sdl" = compat-wayland ] && sdlvars=(SDL_VIDEODRIVER=wayland)
 if [ "$sdl" != classic ]; then
@@ -121,10 +123,35 @@ start_weston() {
   export WAYLAND_DISPLAY=wayland-weston
 }
 
+# KWin on its X11 back end, a window on an Xvfb of its own as the user's screen: keys typed there
+# reach KWin's seat, and its picture is what KWin shows. Sets display (KWin's Xwayland) and viewer.
+start_kwin() {
+  screen_size=1280x1024x24 start_xvfb || return 1
+  viewer=$display display=""
+  export XDG_RUNTIME_DIR=$out/run
+  rm -rf "$XDG_RUNTIME_DIR" && mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$out/home"
+  # Debian's binary carries a file capability, which a container may refuse it; a copy has none.
+  cp "$(command -v kwin_wayland)" "$out/kwin_wayland" || return 1
+  # KWin names its Xwayland's display only to the programs it starts.
+  rm -f "$out/xwayland-display"
+  printf '#!/bin/sh\necho "$DISPLAY" >"%s"\n' "$out/xwayland-display" >"$out/report-display"
+  chmod +x "$out/report-display"
+  HOME="$out/home" DISPLAY=$viewer "$out/kwin_wayland" --x11-display "$viewer" --xwayland --width 1280 \
+    --height 1024 --socket wayland-kwin --no-lockscreen "$out/report-display" >"$out/wm.log" 2>&1 & wms+=($!)
+  local deadline=$((SECONDS + 20))
+  until [ -s "$out/xwayland-display" ]; do
+    [ $SECONDS -lt $deadline ] || { echo "  kwin did not start"; return 1; }
+    sleep 0.1
+  done
+  display=$(cat "$out/xwayland-display")
+  export WAYLAND_DISPLAY=wayland-kwin
+}
+
 # An Xvfb and the window manager on it, or a compositor; sets display.
 start_server() {
   [ "$wm" = mutter ] && { start_compositor; return; }
   [ "$wm" = weston ] && { start_weston; return; }
+  [ "$wm" = kwin ] && { start_kwin; return; }
   start_xvfb "$@" || return 1
   [ "$wm" = none ] && return 0
   # A home of its own: no user settings, and no first-run wallpaper notice to take the focus.
@@ -187,14 +214,14 @@ wait_exit() {
 key() {
   case $wm in
   mutter) local k; for k in "$@"; do compositor key "$k"; sleep 0.05; done ;;
-  weston) DISPLAY=$viewer xdotool key --delay 50 "$@" ;;
+  weston | kwin) DISPLAY=$viewer xdotool key --delay 50 "$@" ;;
   *) DISPLAY=$display xdotool key --delay 50 "$@" ;;
   esac
 }
 shot() {
   case $wm in
   mutter) compositor shot "$out/$2.png" ;;
-  weston) DISPLAY=$viewer import -window root "$out/$2.png" 2>/dev/null ;;
+  weston | kwin) DISPLAY=$viewer import -window root "$out/$2.png" 2>/dev/null ;;
   *) DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null ;;
   esac
 }
@@ -217,6 +244,14 @@ pixel() { convert "$out/$1.png" -crop "1x1+$2+$3" -depth 8 -format '%[hex:u]' in
 box_visible() { # box_visible SHOT WINDOW
   place "$2"
   is "$(pixel "$1" $((X + 3)) $((Y + 3)))/$(pixel "$1" $((X + WIDTH - 4)) $((Y + HEIGHT - 4)))" ECECEC/ECECEC
+}
+# The box shows on top within $1 seconds: a compositor under load draws a new window late.
+shows_within() { # shows_within SECONDS SHOT WINDOW
+  local deadline=$((SECONDS + $1 * slow))
+  until box_visible "$2" "$3" >/dev/null; do
+    [ $SECONDS -lt $deadline ] || { box_visible "$2" "$3"; return 1; }
+    sleep 0.3; shot root "$2"
+  done
 }
 property() { DISPLAY=$display xprop -id "$1" "$2" | cut -d= -f2- | sed 's/^ //'; }
 # The pictures are the same, to the pixel.
@@ -580,7 +615,7 @@ scenario_compositor-fullscreen() {
   key y
   h=$(wait_window Information) || { check "the help box appears" false; return; }
   settle 0.8; shot root help
-  check "the help box shows above the full-screen surface" box_visible help "$h"
+  check "the help box shows above the full-screen surface" shows_within 5 help "$h"
   key Return
   check "Return dismisses it" gone Information 3
   keyboard_back
@@ -593,7 +628,7 @@ scenario_compositor-fullscreen() {
 }
 
 start_server || exit 1
-case $wm in mutter) ;; weston) setxkbmap -display "$viewer" us ;; *) setxkbmap -display "$display" us ;; esac
+case $wm in mutter) ;; weston | kwin) setxkbmap -display "$viewer" us ;; *) setxkbmap -display "$display" us ;; esac
 # Each scenario from the same server; one that starts a server of its own leaves it behind.
 home_display=$display
 for scenario in "${scenarios[@]}"; do
