@@ -12,7 +12,7 @@ TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xaut
                 desktop-file-utils appstream groff-base man-db mandoc librsvg2-bin dpkg-dev lintian \
                 mutter xwayland dbus pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools \
                 gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0 \
-                weston freerdp2-x11 openssl kwin-wayland
+                weston freerdp2-x11 openssl kwin-wayland kwin-style-breeze
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
 WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick

@@ -129,7 +129,7 @@ start_kwin() {
   screen_size=1280x1024x24 start_xvfb || return 1
   viewer=$display display=""
   export XDG_RUNTIME_DIR=$out/run
-  rm -rf "$XDG_RUNTIME_DIR" && mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$out/home"
+  rm -rf "$XDG_RUNTIME_DIR" "$out/home" && mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$out/home"
   # Debian's binary carries a file capability, which a container may refuse it; a copy has none.
   cp "$(command -v kwin_wayland)" "$out/kwin_wayland" || return 1
   # KWin names its Xwayland's display only to the programs it starts.
