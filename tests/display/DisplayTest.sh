@@ -69,9 +69,16 @@ start_compositor() {
   export XDG_RUNTIME_DIR=$out/run
   rm -rf "$XDG_RUNTIME_DIR" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   pipewire >>"$out/pipewire.log" 2>&1 & wms+=($!)
+  # WirePlumber, which links the screen cast to its reader, tries PipeWire once and gives up:
+  # on a busy machine PipeWire may not listen yet.
+  local deadline=$((SECONDS + 20))
+  until [ -S "$XDG_RUNTIME_DIR/pipewire-0" ]; do
+    [ $SECONDS -lt $deadline ] || { echo "  pipewire did not start"; return 1; }
+    sleep 0.1
+  done
   wireplumber >>"$out/pipewire.log" 2>&1 & wms+=($!)
   mutter --wayland --headless --virtual-monitor 1280x1024 >"$out/wm.log" 2>&1 & wms+=($!)
-  local deadline=$((SECONDS + 20))
+  deadline=$((SECONDS + 20))
   until display=$(grep -o 'Using public X11 display :[0-9]*' "$out/wm.log" | grep -o ':[0-9]*$') && [ -n "$display" ] &&
     gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop --object-path /org/gnome/Mutter/RemoteDesktop >/dev/null 2>&1; do
     [ $SECONDS -lt $deadline ] || { echo "  mutter did not start"; return 1; }
