@@ -252,7 +252,8 @@ box_visible() { # box_visible SHOT WINDOW
   place "$2"
   is "$(pixel "$1" $((X + 3)) $((Y + 3)))/$(pixel "$1" $((X + WIDTH - 4)) $((Y + HEIGHT - 4)))" ECECEC/ECECEC
 }
-# The box shows on top within $1 seconds: a compositor under load draws a new window late.
+# The box shows on top within $1 seconds: a compositor may draw a new window a little after it
+# maps it.
 shows_within() { # shows_within SECONDS SHOT WINDOW
   local deadline=$((SECONDS + $1 * slow))
   until box_visible "$2" "$3" >/dev/null; do
