@@ -150,6 +150,18 @@ void RequestActiveWindow(Display* display, int screen, Window window, Time time)
     XSendEvent(display, RootWindow(display, screen), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+// The window's parent and the root, false where the server knows no such window.
+static bool QueryParent(Display* display, Window window, Window* parent, Window* root)
+{
+    Window* children = nullptr;
+    unsigned int childCount;
+    if (!XQueryTree(display, window, root, parent, &children, &childCount))
+        return false;
+    if (children)
+        XFree(children);
+    return true;
+}
+
 // The client window that holds the focus (the one a window manager marks with WM_STATE), or
 // None when the focus is on no client.
 Window FocusedClient(Display* display)
@@ -169,12 +181,9 @@ Window FocusedClient(Display* display)
             XFree(data);
         if (type != None)
             return window;
-        Window root, parent, *children = nullptr;
-        unsigned int childCount;
-        if (!XQueryTree(display, window, &root, &parent, &children, &childCount))
+        Window root, parent;
+        if (!QueryParent(display, window, &parent, &root))
             return None;
-        if (children)
-            XFree(children);
         if (parent == root)
             return focus;  // with no window manager, the top-level window itself
         window = parent;
@@ -205,12 +214,9 @@ SdlFullScreen SdlX11FullScreen(Display* display)
     // The top-level window that holds SDL's drawing window says which kind it is.
     Window window = info.info.x11.window;
     for (;;) {
-        Window root, parent, *children = nullptr;
-        unsigned int childCount;
-        if (!XQueryTree(display, window, &root, &parent, &children, &childCount))
+        Window root, parent;
+        if (!QueryParent(display, window, &parent, &root))
             return NoX11FullScreen;
-        if (children)
-            XFree(children);
         if (parent == root || parent == None)
             break;
         window = parent;
