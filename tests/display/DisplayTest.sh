@@ -63,27 +63,41 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Mutter on a virtual monitor with PipeWire beside it, and its Xwayland; sets display, and starts
-# the compositor's own keyboard and screen (CompositorInput.py) as a co-process.
-start_compositor() {
+# Runs COMMAND until it succeeds, for up to SECONDS; else says what did not come, and fails.
+await() { # await SECONDS WHAT COMMAND...
+  local deadline=$((SECONDS + $1))
+  until "${@:3}"; do
+    [ $SECONDS -lt $deadline ] || { echo "  $2"; return 1; }
+    sleep 0.1
+  done
+}
+# A compositor's runtime directory, empty.
+fresh_runtime_dir() {
   export XDG_RUNTIME_DIR=$out/run
   rm -rf "$XDG_RUNTIME_DIR" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+}
+# The Xvfb that stands for the user's screen where a compositor draws into a window or a
+# remote-desktop client; sets viewer.
+start_viewer() {
+  screen_size=1280x1024x24 start_xvfb || return 1
+  viewer=$display display=""
+}
+
+# Mutter on a virtual monitor with PipeWire beside it, and its Xwayland; sets display, and starts
+# the compositor's own keyboard and screen (CompositorInput.py) as a co-process.
+mutter_ready() {
+  display=$(grep -o 'Using public X11 display :[0-9]*' "$out/wm.log" | grep -o ':[0-9]*$') && [ -n "$display" ] &&
+    gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop --object-path /org/gnome/Mutter/RemoteDesktop >/dev/null 2>&1
+}
+start_compositor() {
+  fresh_runtime_dir
   pipewire >>"$out/pipewire.log" 2>&1 & wms+=($!)
   # WirePlumber, which links the screen cast to its reader, tries PipeWire once and gives up:
   # on a busy machine PipeWire may not listen yet.
-  local deadline=$((SECONDS + 20))
-  until [ -S "$XDG_RUNTIME_DIR/pipewire-0" ]; do
-    [ $SECONDS -lt $deadline ] || { echo "  pipewire did not start"; return 1; }
-    sleep 0.1
-  done
+  await 20 "pipewire did not start" test -S "$XDG_RUNTIME_DIR/pipewire-0" || return 1
   wireplumber >>"$out/pipewire.log" 2>&1 & wms+=($!)
   mutter --wayland --headless --virtual-monitor 1280x1024 >"$out/wm.log" 2>&1 & wms+=($!)
-  deadline=$((SECONDS + 20))
-  until display=$(grep -o 'Using public X11 display :[0-9]*' "$out/wm.log" | grep -o ':[0-9]*$') && [ -n "$display" ] &&
-    gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop --object-path /org/gnome/Mutter/RemoteDesktop >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || { echo "  mutter did not start"; return 1; }
-    sleep 0.2
-  done
+  await 20 "mutter did not start" mutter_ready || return 1
   export XAUTHORITY; XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
   export WAYLAND_DISPLAY=wayland-0
   coproc COMPOSITOR { /usr/bin/python3 "$(dirname "$0")/CompositorInput.py" 2>>"$out/input.log"; }
@@ -101,11 +115,13 @@ compositor() { # compositor COMMAND...: one command to CompositorInput.py, and i
 # Weston on its RDP back end, and an RDP client on an Xvfb of its own as the user's screen: keys
 # typed there reach weston's seat, and its picture is what weston shows. Sets display (weston's
 # Xwayland) and viewer.
+weston_ready() {
+  display=$(grep -o 'xserver listening on display :[0-9]*' "$out/wm.log" 2>/dev/null | head -1 | grep -o ':[0-9]*$') &&
+    [ -n "$display" ]
+}
 start_weston() {
-  screen_size=1280x1024x24 start_xvfb || return 1
-  viewer=$display
-  export XDG_RUNTIME_DIR=$out/run
-  rm -rf "$XDG_RUNTIME_DIR" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  start_viewer || return 1
+  fresh_runtime_dir
   openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout "$out/rdp-key.pem" \
     -out "$out/rdp-cert.pem" >>"$out/wm.log" 2>&1 || { echo "  no key for weston's RDP"; return 1; }
   printf '[core]\nxwayland=true\n[shell]\npanel-position=none\nbackground-color=0xff204060\n' >"$out/weston.ini"
@@ -115,28 +131,19 @@ start_weston() {
   weston --backend=rdp-backend.so --width=1280 --height=1024 --address=127.0.0.1 --port=$port \
     --rdp-tls-cert="$out/rdp-cert.pem" --rdp-tls-key="$out/rdp-key.pem" --config="$out/weston.ini" \
     --socket=wayland-weston --log="$out/wm.log" >>"$out/weston.out" 2>&1 & wms+=($!)
-  local deadline=$((SECONDS + 20))
-  until display=$(grep -o 'xserver listening on display :[0-9]*' "$out/wm.log" 2>/dev/null | head -1 |
-    grep -o ':[0-9]*$') && [ -n "$display" ]; do
-    [ $SECONDS -lt $deadline ] || { echo "  weston did not start"; return 1; }
-    sleep 0.1
-  done
+  await 20 "weston did not start" weston_ready || return 1
   DISPLAY=$viewer xfreerdp /v:127.0.0.1:$port /u:user /p:user /cert:ignore /size:1280x1024 /bpp:32 \
     -grab-keyboard >>"$out/rdp.log" 2>&1 & wms+=($!)
-  until grep -q 'xf_peer_activate' "$out/wm.log"; do
-    [ $SECONDS -lt $deadline ] || { echo "  the RDP client did not reach weston"; return 1; }
-    sleep 0.1
-  done
+  await 20 "the RDP client did not reach weston" grep -q 'xf_peer_activate' "$out/wm.log" || return 1
   export WAYLAND_DISPLAY=wayland-weston
 }
 
 # KWin on its X11 back end, a window on an Xvfb of its own as the user's screen: keys typed there
 # reach KWin's seat, and its picture is what KWin shows. Sets display (KWin's Xwayland) and viewer.
 start_kwin() {
-  screen_size=1280x1024x24 start_xvfb || return 1
-  viewer=$display display=""
-  export XDG_RUNTIME_DIR=$out/run
-  rm -rf "$XDG_RUNTIME_DIR" "$out/home" && mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$out/home"
+  start_viewer || return 1
+  fresh_runtime_dir
+  rm -rf "$out/home" && mkdir -p "$out/home"
   # Debian's binary carries a file capability, which a container may refuse it; a copy has none.
   cp "$(command -v kwin_wayland)" "$out/kwin_wayland" || return 1
   # KWin names its Xwayland's display only to the programs it starts.
@@ -145,15 +152,12 @@ start_kwin() {
   chmod +x "$out/report-display"
   HOME="$out/home" DISPLAY=$viewer "$out/kwin_wayland" --x11-display "$viewer" --xwayland --width 1280 \
     --height 1024 --socket wayland-kwin --no-lockscreen "$out/report-display" >"$out/wm.log" 2>&1 & wms+=($!)
-  local deadline=$((SECONDS + 20))
-  until [ -s "$out/xwayland-display" ]; do
-    [ $SECONDS -lt $deadline ] || { echo "  kwin did not start"; return 1; }
-    sleep 0.1
-  done
+  await 20 "kwin did not start" test -s "$out/xwayland-display" || return 1
   display=$(cat "$out/xwayland-display")
   export WAYLAND_DISPLAY=wayland-kwin
 }
 
+wm_ready() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 # An Xvfb and the window manager on it, or a compositor; sets display.
 start_server() {
   [ "$wm" = mutter ] && { start_compositor; return; }
@@ -167,11 +171,7 @@ start_server() {
   echo "session.styleOverlay: $out/home/.fluxbox/overlay" >"$out/home/.fluxbox/init"
   HOME="$out/home" DISPLAY=$display "$wm" >>"$out/wm.log" 2>&1 &
   wms+=($!)
-  local deadline=$((SECONDS + 10))
-  until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ $SECONDS -lt $deadline ] || { echo "  $wm did not start"; return 1; }
-    sleep 0.1
-  done
+  await 10 "$wm did not start" wm_ready || return 1
   sleep 0.5
 }
 
