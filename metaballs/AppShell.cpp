@@ -1,8 +1,8 @@
 #include "AppShell.h"
 
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 #include "FrameWorker.h"
-#include "MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"

@@ -11,11 +11,6 @@
 #include <string>
 #include <vector>
 
-static int AllFilledSlots()
-{
-    return FilledSlots(Gl11Group) + FilledSlots(WglGroup) + FilledSlots(Gl12Group) + FilledSlots(GluGroup);
-}
-
 static bool IsLoaded(const char* fileName)
 {
     void* library = dlopen(fileName, RTLD_NOW | RTLD_NOLOAD);

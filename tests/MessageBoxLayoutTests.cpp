@@ -1,5 +1,5 @@
-// The X11 box's parts that need no display: its lines, its layout and its keys.
-#include "MessageBoxLayout.h"
+// The X11 box's parts that need no display: its lines, its layout, its keys and its conduct.
+#include "desktop/MessageBoxLayout.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -90,5 +90,79 @@ TEST(MessageBoxLayout, KeysAnswerAsTheBoxAllows)
         SCOPED_TRACE(testing::Message() << "keysym 0x" << std::hex << c.keysym);
         EXPECT_EQ(EffectOfKey(c.keysym, true), c.question);
         EXPECT_EQ(EffectOfKey(c.keysym, false), c.ok);
+    }
+}
+
+TEST(MessageBoxLayout, FontDpiFallsBackWhereXftDpiIsUnusable)
+{
+    struct Case
+    {
+        const char* resource;
+        int heightPixels, heightMillimetres;
+        double dpi;
+    };
+    const double screen = 1024 * 25.4 / 270;  // the screen's own, where the resource gives none
+    const Case cases[] = {
+        { nullptr, 1024, 270, screen },
+        { "192", 1024, 270, 192 },
+        { "120.5", 1024, 270, 120.5 },
+        { "100000", 1024, 270, 100000 },
+        { "144 trailing", 1024, 270, 144 },  // Xft reads the number and leaves the rest
+        { "0", 1024, 270, screen },
+        { "-96", 1024, 270, screen },
+        { "nan", 1024, 270, screen },
+        { "inf", 1024, 270, screen },
+        { "1e999", 1024, 270, screen },
+        { "text", 1024, 270, screen },
+        { "", 1024, 270, screen },
+        // A screen that gives no size of its own.
+        { nullptr, 1024, 0, 96 },
+        { "0", 0, 0, 96 },
+        { "-1", 1024, -5, 96 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.resource ? c.resource : "(no resource)") << " on " << c.heightPixels
+                                        << " px, " << c.heightMillimetres << " mm");
+        EXPECT_DOUBLE_EQ(FontDpi(c.resource, c.heightPixels, c.heightMillimetres), c.dpi);
+    }
+}
+
+// A fix for one desktop must not change the box's conduct on another unnoticed: every pair of
+// facts, its standing and all that the box does there.
+TEST(MessageBoxLayout, EachDesktopGivesOneStandingAndItsConduct)
+{
+    struct Case
+    {
+        bool windowManager;
+        SdlFullScreen fullScreen;
+        BoxStanding standing;
+        BoxConduct conduct;
+    };
+    const Case cases[] = {
+        // override transient frame  focus           grab   active  focus back      wait
+        { false, NoX11FullScreen, BoxOnBareServer, { false, false, true, FocusItself, false, 0, FocusItself, false } },
+        { false, FullScreenAboveManager, BoxAboveBareFullScreen,
+          { true, false, true, FocusItself, true, 0, FocusItself, false } },
+        { false, FullScreenManaged, BoxOverBareFullScreen,
+          { false, true, true, FocusItself, false, 0, FocusItself, false } },
+        { true, NoX11FullScreen, BoxManaged, { false, false, false, FocusByRequest, false, 0, FocusByRequest, true } },
+        { true, FullScreenManaged, BoxDialogOfFullScreen,
+          { false, true, false, FocusByRequest, false, 0, FocusByRequest, true } },
+        { true, FullScreenAboveManager, BoxAboveManagedDesktop,
+          { true, false, true, FocusItself, true, 3, FocusByRequest, false } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window manager " << c.windowManager << ", full screen " << c.fullScreen);
+        const BoxStanding standing = StandingOf(c.windowManager, c.fullScreen);
+        EXPECT_EQ(standing, c.standing);
+        const BoxConduct conduct = ConductIn(standing);
+        EXPECT_EQ(conduct.overrideRedirect, c.conduct.overrideRedirect);
+        EXPECT_EQ(conduct.transientForSdl, c.conduct.transientForSdl);
+        EXPECT_EQ(conduct.drawsOwnFrame, c.conduct.drawsOwnFrame);
+        EXPECT_EQ(conduct.takesFocus, c.conduct.takesFocus);
+        EXPECT_EQ(conduct.grabsKeyboard, c.conduct.grabsKeyboard);
+        EXPECT_EQ(conduct.sdlActiveRequests, c.conduct.sdlActiveRequests);
+        EXPECT_EQ(conduct.givesFocusBack, c.conduct.givesFocusBack);
+        EXPECT_EQ(conduct.waitsUntilUnmanaged, c.conduct.waitsUntilUnmanaged);
     }
 }

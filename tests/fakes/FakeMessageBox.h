@@ -2,8 +2,8 @@
 // and the desktop's state come from the script.
 #pragma once
 
-#include "Desktop.h"
-#include "MessageBox.h"
+#include "desktop/Desktop.h"
+#include "desktop/MessageBox.h"
 
 #include <deque>
 #include <string>

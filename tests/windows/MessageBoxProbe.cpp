@@ -1,6 +1,6 @@
 // Shows one box and writes which button answered it: MessageBoxProbe ok|yesno TITLE TEXT
 // (a \n in TEXT stands for a line break). wine's exit codes are not to be trusted, this line is.
-#include "MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "OpenGL12/OpenGL12.h"
-#include "metaballs/Processors.h"
+#include "Processors.h"
 #include "tests/FilledSlots.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(WindowsBinding, OpensOpenGL32AndGlu32)
                 FilledSlots(Gl11Group), FilledSlots(WglGroup), FilledSlots(Gl12Group), FilledSlots(GluGroup));
     GlBindingClose();
     EXPECT_EQ(GlLibrary, nullptr);
-    EXPECT_EQ(FilledSlots(Gl11Group) + FilledSlots(WglGroup) + FilledSlots(GluGroup), 0);
+    EXPECT_EQ(AllFilledSlots(), 0);
 }
 
 TEST(WindowsBinding, ABadNameFailsCleanly)
@@ -36,7 +36,7 @@ TEST(WindowsBinding, ABadNameFailsCleanly)
     EXPECT_FALSE(GlBindingOpenFrom("OpenGL32.dll", "NoSuchGLU.dll"));
     EXPECT_EQ(GlLibrary, nullptr);
     EXPECT_EQ(GluLibrary, nullptr);
-    EXPECT_EQ(FilledSlots(Gl11Group) + FilledSlots(WglGroup) + FilledSlots(Gl12Group) + FilledSlots(GluGroup), 0);
+    EXPECT_EQ(AllFilledSlots(), 0);
     EXPECT_NE(std::strstr(GlBindingError(), "NoSuchGLU.dll"), nullptr) << GlBindingError();
 }
 

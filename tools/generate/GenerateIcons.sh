@@ -15,4 +15,4 @@ done
 convert "$work/16.png" "$work/32.png" "$work/48.png" "$work/256.png" metaballs.ico
 rm -r "$work"
 cd ../..
-python3 tools/generate/GenerateWindowIcon.py packaging/icons/metaballs-256.png >metaballs/WindowIconData.cpp
+python3 tools/generate/GenerateWindowIcon.py packaging/icons/metaballs-256.png >metaballs/desktop/WindowIconData.cpp

@@ -1,5 +1,5 @@
 // The message box on Windows: the system's own, with no owner window and no icon.
-#include "MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The X11 desktop: monitors, the window manager, SDL's window and its grabs, and the application
 // icon on that window.
-#include "DesktopX11.h"
-#include "Desktop.h"
+#include "desktop/DesktopX11.h"
+#include "desktop/Desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

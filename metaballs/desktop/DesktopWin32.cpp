@@ -1,5 +1,5 @@
 // The desktop on Windows.
-#include "Desktop.h"
+#include "desktop/Desktop.h"
 
 // A Windows session always has its desktop.
 bool DesktopUnreachable(char*, size_t)

@@ -2,9 +2,9 @@
 // works before SDL has a window and after. Text through Xft, or the core font "fixed" where Xft
 // finds no font. Without any display, or when the box cannot be shown, it writes to standard
 // error and takes the default.
-#include "DesktopX11.h"
-#include "MessageBox.h"
-#include "MessageBoxLayout.h"
+#include "desktop/DesktopX11.h"
+#include "desktop/MessageBox.h"
+#include "desktop/MessageBoxLayout.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
@@ -45,11 +45,9 @@ struct Dialog
     int buttonCount;
     int focused;
     int pressed;
-    bool windowManager;     // an EWMH window manager runs: focus is asked of it
-    bool overrideRedirect;  // above classic SDL's full-screen window, which is above every managed one
-    Window transientFor;    // SDL's managed full-screen window, which the box, its dialog, goes above
-    Window giveBack;        // the window that has the focus after the box
-    int activeRequests;     // made for SDL's window while an override-redirect box is up
+    BoxConduct conduct;  // what it does where it stands (MessageBoxLayout.cpp)
+    Window giveBack;     // the window that has the focus after the box, SDL's where there is one
+    int activeRequests;  // made for SDL's window while the box is up
     bool focusTaken;
     Time userTime;  // the server time at opening, then that of the user's last input
 };
@@ -110,7 +108,10 @@ unsigned long Pixel(Display* display, int screen, unsigned short r, unsigned sho
 
 bool OpenFont(Dialog& d)
 {
-    d.xftFont = XftFontOpenName(d.display, d.screen, "sans-serif:size=10");
+    const double dpi = FontDpi(XGetDefault(d.display, "Xft", "dpi"), DisplayHeight(d.display, d.screen),
+                               DisplayHeightMM(d.display, d.screen));
+    d.xftFont = XftFontOpen(d.display, d.screen, XFT_FAMILY, XftTypeString, "sans-serif", XFT_SIZE, XftTypeDouble, 10.0,
+                            XFT_DPI, XftTypeDouble, dpi, nullptr);
     if (d.xftFont) {
         d.ascent = d.xftFont->ascent;
         d.lineHeight = d.xftFont->ascent + d.xftFont->descent;
@@ -141,7 +142,7 @@ void Draw(Dialog& d)
     const int width = d.layout.width, height = d.layout.height;
     XSetForeground(d.display, d.gc, d.background);
     XFillRectangle(d.display, d.window, d.gc, 0, 0, width, height);
-    if (!d.windowManager || d.overrideRedirect) {
+    if (d.conduct.drawsOwnFrame) {
         XSetForeground(d.display, d.gc, d.border);
         XSetLineAttributes(d.display, d.gc, 0, LineSolid, CapButt, JoinMiter);
         XDrawRectangle(d.display, d.window, d.gc, 0, 0, width - 1, height - 1);
@@ -168,15 +169,12 @@ void Draw(Dialog& d)
     XFlush(d.display);
 }
 
-// A Wayland compositor sends keys to X11 only while its window manager has an X11 window active,
-// never for an override-redirect one alone. Where SDL's window is not active under an
-// override-redirect box, it is asked to be, and the box's grab takes its keys; asked again if
-// the window manager lets it go while the box is up, as one may while SDL's full screen settles.
-// SDL has focused that window itself, and a window manager that counts a window active only
-// once the focus moves to it would wait for ever: the box takes the focus first.
+// Where SDL's window is not active, it is asked to be, and the box's grab takes its keys. SDL
+// has focused that window itself, and a window manager that counts a window active only once the
+// focus moves to it would wait for ever: the box takes the focus first.
 void KeepSdlWindowActive(Dialog& d)
 {
-    if (!d.overrideRedirect || !d.windowManager || d.giveBack == None || d.activeRequests >= 3 ||
+    if (d.giveBack == None || d.activeRequests >= d.conduct.sdlActiveRequests ||
         ActiveWindow(d.display, d.screen) == d.giveBack)
         return;
     d.activeRequests++;
@@ -186,22 +184,19 @@ void KeepSdlWindowActive(Dialog& d)
 }
 
 // Called on the box's MapNotify and on its Expose, which comes once it is viewable even where a
-// window manager maps its frame later. A window that is not viewable cannot take the focus, and
-// one that a window manager runs is not ours to focus: it is asked for. No window manager focuses
-// an override-redirect box, and one may take the focus back to the full-screen window: that box
-// holds the keyboard while it is up instead.
+// window manager maps its frame later. A window that is not viewable cannot take the focus.
 void TakeFocus(Dialog& d)
 {
     if (d.focusTaken)
         return;
-    if (d.windowManager && !d.overrideRedirect) {
+    if (d.conduct.takesFocus == FocusByRequest) {
         // Stamped now: the window manager may have focused SDL's new window after the box was made.
         d.userTime = ServerTime(d.display, d.window);
         RequestActiveWindow(d.display, d.screen, d.window, d.userTime);
         d.focusTaken = true;
     } else if (Viewable(d.display, d.window)) {
         KeepSdlWindowActive(d);
-        if (!d.overrideRedirect ||
+        if (!d.conduct.grabsKeyboard ||
             XGrabKeyboard(d.display, d.window, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess)
             XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
         d.focusTaken = true;
@@ -212,7 +207,7 @@ void GiveFocusBack(Dialog& d)
 {
     if (d.giveBack == None)
         return;
-    if (d.windowManager)
+    if (d.conduct.givesFocusBack == FocusByRequest)
         RequestActiveWindow(d.display, d.screen, d.giveBack, d.userTime);
     else if (Viewable(d.display, d.giveBack))
         XSetInputFocus(d.display, d.giveBack, RevertToParent, CurrentTime);
@@ -234,9 +229,8 @@ void SetProperties(Dialog& d, const char* title)
                     reinterpret_cast<unsigned char*>(&above), 1);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, d.window, &deleteWindow, 1);
-    // Window managers keep a dialog above the window it belongs to, a full-screen one too.
-    if (d.transientFor != None)
-        XSetTransientForHint(display, d.window, d.transientFor);
+    if (d.conduct.transientForSdl && d.giveBack != None)
+        XSetTransientForHint(display, d.window, d.giveBack);
     // A Yes/No box has no Cancel, so no close button either: the question must be answered. The
     // Motif hints name the functions a window manager may offer (here moving alone); some window
     // managers read the allowed actions instead.
@@ -388,7 +382,7 @@ bool CreateDialogWindow(Dialog& d, const char* title)
     attributes.background_pixel = d.background;
     attributes.event_mask =
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask | PropertyChangeMask;
-    attributes.override_redirect = d.overrideRedirect;
+    attributes.override_redirect = d.conduct.overrideRedirect;
     // No X border: a compositor may draw one short. Where no window manager frames the box, it
     // draws its own (Draw).
     d.window = XCreateWindow(d.display, RootWindow(d.display, d.screen), x, y, width, height, 0, CopyFromParent,
@@ -424,10 +418,7 @@ void CloseDialog(Dialog& d)
         XFreeGC(d.display, d.gc);
     if (d.window) {
         XDestroyWindow(d.display, d.window);
-        // The X server hands a closed connection's window ids to the next one: the next box's
-        // window would bear this one's id, and a window manager still holding this one would
-        // take the new box for it and show it in the old frame, where the old box stood.
-        if (d.windowManager && !d.overrideRedirect)
+        if (d.conduct.waitsUntilUnmanaged)
             WaitUntilUnmanaged(d.display, d.screen, d.window);
     }
     XSync(d.display, False);
@@ -481,17 +472,8 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
     d.border = Pixel(d.display, d.screen, 0x88, 0x88, 0x88);
     d.focusBorder = Pixel(d.display, d.screen, 0x34, 0x65, 0xA4);
     d.textPixel = BlackPixel(d.display, d.screen);
-    d.windowManager = WindowManagerRunning(d.display, d.screen);
     d.giveBack = FocusToGiveBack(d.display);
-    // Classic SDL's full-screen window is override-redirect, above every managed window: the box
-    // goes above it on its own. SDL 2's is managed, and the box is its dialog, which a window
-    // manager or compositor keeps above it; an override-redirect box may lie under it. A
-    // full-screen surface that is no X11 window (SDL 2 drawing on a Wayland compositor itself)
-    // keeps the keyboard from an override-redirect box, which X11 alone knows: the box is then an
-    // ordinary dialog, which the compositor shows above the surface and focuses.
-    const SdlFullScreen fullScreen = SdlX11FullScreen(d.display);
-    d.overrideRedirect = fullScreen == FullScreenAboveManager;
-    d.transientFor = fullScreen == FullScreenManaged ? d.giveBack : None;
+    d.conduct = ConductIn(StandingOf(WindowManagerRunning(d.display, d.screen), SdlX11FullScreen(d.display)));
 
     if (!CreateDialogWindow(d, title)) {
         CloseDialog(d);
@@ -499,7 +481,8 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
         return defaultAnswer;
     }
     const SdlGrab grab = ReleaseSdlGrab(d.display);
-    if (d.overrideRedirect && d.windowManager)
+    // The window manager may let SDL's window go while the box is up.
+    if (d.conduct.sdlActiveRequests > 0)
         XSelectInput(d.display, RootWindow(d.display, d.screen), PropertyChangeMask);
     XMapRaised(d.display, d.window);
     MessageBoxAnswer answer = defaultAnswer;

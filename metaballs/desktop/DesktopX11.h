@@ -3,6 +3,7 @@
 // through these.
 #pragma once
 
+#include "desktop/MessageBoxLayout.h"
 #include "sdl/sdl.h"
 
 #include <SDL/SDL_syswm.h>
@@ -37,10 +38,7 @@ Window FocusedClient(Display* display);
 // SDL's window, where SDL has one on X11.
 bool SdlWindowInfo(SDL_SysWMinfo* info);
 Window SdlManagedWindow(const SDL_SysWMinfo& info);
-// How SDL's window holds the screen on X11, if it does: classic SDL puts an override-redirect
-// window above every managed one, SDL 2 asks the window manager to make its own window full
-// screen. A full-screen surface that is no X11 window (SDL 2 on a Wayland compositor) is none.
-enum SdlFullScreen { NoX11FullScreen, FullScreenAboveManager, FullScreenManaged };
+// How SDL's window holds the screen on X11 (MessageBoxLayout.h names the kinds).
 SdlFullScreen SdlX11FullScreen(Display* display);
 // After a box: the window that had the focus before it, SDL's window where there is one.
 Window FocusToGiveBack(Display* display);
