@@ -1,15 +1,20 @@
-# The test scripts' common part, sourced by each: checks that count and say why they fail, an X
-# server of the script's own, and windows waited for by name.
+# The test scripts' common part, sourced by each: checks that count and say why they fail, waits
+# with a deadline, an X server of the script's own, and windows waited for by name.
 #   check NAME COMMAND...    runs COMMAND: "ok: NAME", or "FAIL: NAME" and what COMMAND printed
-#   is ACTUAL EXPECTED, more VALUE THAN, less VALUE THAN, has TEXT PATTERN, lacks TEXT PATTERN
+#   is ACTUAL EXPECTED, more VALUE THAN, less VALUE THAN, within LOW HIGH VALUE [CONTEXT],
+#   has TEXT PATTERN, lacks TEXT PATTERN
 #                            commands for check that print what they saw when they fail
 #   fails [DETAIL...]        a check's command that fails, printing DETAIL
+#   await SECONDS COMMAND... runs COMMAND, in this shell, until it succeeds, for up to SECONDS;
+#                            prints what its last run printed, and fails if none succeeded
+#   settle [SECONDS]         sleeps a while (0.6 s)
 #   start_xvfb [ARGS...]     an Xvfb on a free display (of $screen_size, if set): sets display
 #   wait_window NAME [SECONDS]  prints the id of the first visible window named exactly NAME
 #   gone NAME SECONDS        the visible window named NAME closes within the time
 #   lit PNG                  the number of pixels of the picture that are not black
 #   report                   the closing line; true when nothing failed
-# Waits are multiplied by $slow (1 unless the script sets it) and run on $display, or $DISPLAY.
+# Every time is multiplied by $slow (1 unless the script sets it); windows are looked for on
+# $display, or $DISPLAY.
 passed=0 failed=0
 check() {
   local output
@@ -23,8 +28,26 @@ is() { [ "$1" = "$2" ] || { echo "($1, not $2)"; return 1; }; }
 more() { [ "$1" -gt "$2" ] 2>/dev/null || { echo "($1, not more than $2)"; return 1; }; }
 less() { [ "$1" -lt "$2" ] 2>/dev/null || { echo "($1, not less than $2)"; return 1; }; }
 has() { grep -q -e "$2" <<<"$1" || { echo "(no '$2' in: $(echo "$1" | tr '\n' '|'))"; return 1; }; }
+within() { [ "$1" -le "$3" ] 2>/dev/null && [ "$3" -le "$2" ] || { echo "($3 ${4:-}, not within $1..$2)"; return 1; }; }
 lacks() { ! grep -q -e "$2" <<<"$1" || { echo "('$2' in: $(echo "$1" | tr '\n' '|'))"; return 1; }; }
 fails() { echo "$*"; return 1; }
+
+# Nanoseconds, so that deadlines and sleeps may be fractions of a second times $slow.
+scaled_ns() { awk -v s="$1" -v f="${slow:-1}" 'BEGIN { printf "%d", s * f * 1e9 }'; }
+await() {
+  local deadline said
+  deadline=$(($(date +%s%N) + $(scaled_ns "$1")))
+  said=$(mktemp) || return 1
+  until "${@:2}" >"$said" 2>&1; do
+    if [ "$(date +%s%N)" -ge "$deadline" ]; then
+      cat "$said"; rm -f "$said"; return 1
+    fi
+    sleep 0.1
+  done
+  cat "$said"; rm -f "$said"
+}
+settle() { sleep "$(awk -v s="${1:-0.6}" -v f="${slow:-1}" 'BEGIN { print s * f }')"; }
+
 report() {
   echo "$passed passed, $failed failed"
   [ "$failed" = 0 ]
@@ -44,21 +67,8 @@ start_xvfb() {
   display=":$number"
 }
 
-wait_window() {
-  local deadline=$((SECONDS + ${2:-10} * ${slow:-1})) id
-  while [ $SECONDS -lt $deadline ]; do
-    id=$(DISPLAY=${display:-$DISPLAY} xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  local deadline=$((SECONDS + $2 * ${slow:-1}))
-  while [ $SECONDS -lt $deadline ]; do
-    DISPLAY=${display:-$DISPLAY} xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
+visible_window() { DISPLAY=${display:-$DISPLAY} xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep .; }
+no_window() { ! visible_window "$1" >/dev/null; }
+wait_window() { await "${2:-10}" visible_window "$1"; }
+gone() { await "$2" no_window "$1"; }
 lit() { convert "$1" -precision 15 -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h)]' info:; }

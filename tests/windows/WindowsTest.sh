@@ -31,10 +31,7 @@ echo "wine prefix made in $((SECONDS - started)) s ($(du -sh "$WINEPREFIX" | cut
 
 marker() { [ -f "$1" ] && tr -d "\r" <"$1" | grep -q "$2"; }
 wait_marker() { # wait_marker FILE PATTERN SECONDS
-  local deadline=$((SECONDS + $3))
-  while [ $SECONDS -lt $deadline ]; do marker "$1" "$2" && return 0; sleep 0.2; done
-  echo "($(tr -d '\r' <"$1" 2>/dev/null | tr '\n' '|'))"
-  return 1
+  await "$3" marker "$1" "$2" || { echo "($(tr -d '\r' <"$1" 2>/dev/null | tr '\n' '|'))"; return 1; }
 }
 # Without a window manager nothing gives a new window the focus: the test does.
 press() { xdotool windowfocus "$1" 2>/dev/null; sleep 0.3; xdotool key "${@:2}"; }

@@ -1,0 +1,358 @@
+# The display suite's scenarios, sourced by DisplayTest.sh: each a procedure scenario_NAME that
+# drives the program as a user would and checks what it shows. tests/CMakeLists.txt lists which
+# run on which display server.
+
+# Through both boxes into a window; sets win.
+start_windowed() {
+  launch "$@"
+  wait_window "Start FullScreen" >/dev/null || { check "the full-screen question appears" false; return 1; }
+  key n
+  wait_window "Information" >/dev/null || { check "the help box appears" false; return 1; }
+  key Return
+  win=$(wait_window "$caption") || { check "the window appears with its caption" false; return 1; }
+  settle 1
+}
+
+# The first $1 processors this shell may use, as taskset's list.
+first_processors() {
+  taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+    awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | head -n "$1" | paste -sd,
+}
+
+# A windowed frame at a frozen clock, W's lines and the picture after a resize to 800 x 600, as
+# PREFIX-filled, PREFIX-lines and PREFIX-resized, on the processors that pinned allows.
+reference_pictures() { # reference_pictures PREFIX
+  start_windowed LD_PRELOAD="$frozen" || return 1
+  # On one processor under an emulator the help box can still be closing.
+  gone Information 10; settle 1
+  shot "$win" "$1-filled"
+  key w; settle; shot "$win" "$1-lines"
+  key w; DISPLAY=$display xdotool windowsize "$win" 800 600; settle 1
+  shot "$win" "$1-resized"
+  key Escape; wait_exit 3
+}
+
+scenario_window() {
+  begin "window, keys and resize"
+  start_windowed LD_PRELOAD="$frozen" || return
+  check "No gives a 640 x 480 window" is "$(geometry "$win")" 640x480
+  check "the window is resizable" lacks "$(DISPLAY=$display xprop -id "$win" WM_NORMAL_HINTS)" 'maximum size'
+  shot "$win" filled
+  local filled; filled=$(lit_shot filled)
+  check "the surface is drawn" more "$filled" 5000
+  key w; settle; shot "$win" lines
+  check "W, with no click first, draws lines" more "$(lit_shot lines)" 500
+  check "lines light fewer pixels than the filled surface" less "$(lit_shot lines)" "$filled"
+  key w; settle; shot "$win" filled2
+  check "W again fills" same filled filled2
+  key equal KP_Add; settle; shot "$win" equal
+  check "= and keypad + change nothing" same filled equal
+  layout de
+  key plus; settle; shot "$win" plus
+  check "+ changes the mesh" changed filled plus
+  key minus; settle; shot "$win" minus
+  check "- takes it back" same filled minus
+  key minus; settle; shot "$win" minus2
+  check "- again changes the mesh" changed filled minus2
+  layout us
+  DISPLAY=$display xdotool windowsize "$win" 800 600; settle 1
+  shot "$win" resized
+  check "a resize is followed" is "$(geometry "$win")" 800x600
+  check "and drawn" more "$(lit_shot resized)" 5000
+  local start took; start=$(date +%s%N); key Escape
+  wait_exit 3; took=$((($(date +%s%N) - start) / 1000000))
+  check "Escape ends with status 0" ended_with_0
+  check "within a second" less "$took" 1000
+}
+
+# On one processor every frame runs on the GL thread alone; on exactly two a thread is kept on
+# each. Either way the pictures are those drawn on every processor.
+scenario_processors() { # scenario_processors COUNT
+  local count=$1 usable
+  begin "$count processor(s): the same pictures as on every processor, resized too"
+  usable=$(first_processors "$count")
+  if [ "$(echo "$usable" | tr ',' '\n' | wc -l)" != "$count" ]; then
+    echo "  skipped: this machine lets the program use fewer than $count processors"; return
+  fi
+  reference_pictures all || return
+  pinned=(taskset -c "$usable")
+  reference_pictures "on-$count"
+  pinned=()
+  check "the picture equals the one drawn on every processor" same all-filled "on-$count-filled"
+  check "W still draws the same lines" same all-lines "on-$count-lines"
+  check "after a resize, the same picture" same all-resized "on-$count-resized"
+  check "Escape ends it with status 0" ended_with_0
+}
+scenario_one-processor() { scenario_processors 1; }
+scenario_two-processors() { scenario_processors 2; }
+
+scenario_focus() {
+  begin "the focus comes back to the window after the boxes, five starts in a row"
+  local run
+  for run in 1 2 3 4 5; do
+    start_windowed LD_PRELOAD="$frozen" || break
+    shot "$win" focus-before; key w; settle; shot "$win" focus-after
+    check "start $run: a plain W reaches the program" changed focus-before focus-after
+    key Escape; wait_exit 3
+    check "start $run: a plain Escape ends it with status 0" ended_with_0
+  done
+}
+
+scenario_close() {
+  begin "closing the window"
+  start_windowed || return
+  DISPLAY=$display helper "$sendclose" "$win" $close_via
+  wait_exit 3
+  check "a close request ($close_via) ends with status 0" ended_with_0
+}
+
+scenario_held-escape() {
+  begin "held Escape with no key-down event"
+  # Escape goes down on the help box, which it dismisses; the main window only ever sees it held.
+  launch
+  if wait_window "Start FullScreen" >/dev/null && key n && wait_window "Information" >/dev/null; then
+    DISPLAY=$display xdotool keydown Escape
+    wait_exit 3
+    DISPLAY=$display xdotool keyup Escape
+    check "a held Escape ends the program with status 0" ended_with_0
+  else
+    check "the boxes appear" false
+  fi
+}
+
+scenario_boxes() {
+  begin "the boxes answer keyboard, mouse and close requests, and carry the program's identity"
+  launch LD_PRELOAD="$frozen"
+  local q h boxclass icon
+  q=$(wait_window "Start FullScreen") || { check "the full-screen question appears" false; return; }
+  check "the question carries the program's process id" is "$(property "$q" _NET_WM_PID)" "$pid"
+  check "and the machine's name" is "$(property "$q" WM_CLIENT_MACHINE)" "\"$(uname -n)\""
+  boxclass=$(property "$q" WM_CLASS)
+  # A question with no Cancel offers no close button. Openbox keeps its close button whatever the
+  # Motif hints say (and the close request stays ignored, below); fluxbox follows them.
+  [ "$wm" = fluxbox ] && check "the window manager offers the question no close" \
+    lacks "$(property "$q" _NET_WM_ALLOWED_ACTIONS)" _NET_WM_ACTION_CLOSE
+  DISPLAY=$display helper "$sendclose" "$q" $close_via; settle 0.5
+  check "a close request ($close_via) does not dismiss the question" wait_window "Start FullScreen" 1
+  key Tab Return
+  h=$(wait_window "Information")
+  check "Tab then Return answers No: a window" test -n "$h"
+  [ "$wm" = fluxbox ] && check "but offers the help box its close" \
+    has "$(property "$h" _NET_WM_ALLOWED_ACTIONS)" _NET_WM_ACTION_CLOSE
+  settle 0.5; shot root help-over-window
+  check "the help box is above the program's window" box_visible help-over-window "$h"
+  DISPLAY=$display helper "$sendclose" "$h" $close_via
+  check "a close request ($close_via) dismisses the help box" gone Information 3
+  win=$(wait_window "$caption")
+  check "the program runs in a 640 x 480 window" is "$(geometry "$win")" 640x480
+  check "the boxes have the window's class" is "$boxclass" "$(property "$win" WM_CLASS)"
+  icon=$(DISPLAY=$display xprop -id "$win" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2 | cut -d, -f1-2)
+  check "the window has the application icon" has "$icon" '^\(16,16\|32,32\|48,48\|64,64\)$'
+  key Escape; wait_exit 3
+  check "status 0" ended_with_0
+}
+
+# Full screen on every display server: the help box shows above the surface, and is dismissed by
+# a click where the suite has the pointer, else by Return; then the keys reach the program.
+scenario_fullscreen() {
+  begin "full screen: the help box above it, dismissed, then the keys reach the program"
+  launch LD_PRELOAD="$frozen"
+  local h
+  wait_window "Start FullScreen" >/dev/null || { check "the full-screen question appears" false; return; }
+  key y
+  h=$(wait_window "Information") || { check "the help box appears above the full-screen surface" false; return; }
+  settle 0.8
+  check "the help box shows above the full-screen surface" await 5 box_shown fullscreen-help "$h"
+  place "$h"
+  # A compositor's window manager places a dialog where it will.
+  [ "$profile" = x11 ] && check "the help box is centred" within 500 524 $((X + WIDTH / 2)) "(at $X,$Y)"
+  if [ "$server_pointer" = yes ]; then
+    DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 24)) click 1
+    check "a click on OK dismisses it" gone Information 3
+  else
+    key Return
+    check "Return dismisses it" gone Information 3
+  fi
+  keyboard_back
+  settle 1
+  shot root fullscreen
+  check "the surface is drawn full screen" more "$(lit_shot fullscreen)" 5000
+  if [ "$profile" = x11 ] && [ "$sdl" = classic ]; then
+    check "a full-screen window covers the screen" has "$(DISPLAY=$display xwininfo -root -tree)" ' 1024x768+0+0 '
+  elif [ "$profile" = x11 ] && [ "$wm" = none ]; then
+    # With no window manager to ask, SDL 2 centres its full-screen window on the screen.
+    check "the full-screen window is centred" has "$(DISPLAY=$display xwininfo -root -tree)" 'Metaballs demo.* 640x480+192+144 '
+  fi
+  shot root fullscreen-before; key w; settle; shot root fullscreen-after
+  check "the full-screen program has the keyboard again: W" changed fullscreen-before fullscreen-after
+  key Escape; wait_exit 3
+  check "Escape reaches the full-screen program: status 0" ended_with_0
+}
+
+scenario_x-errors() {
+  begin "X errors inside a box"
+  launch PROVOKE_X_ERROR=stray LD_PRELOAD="$provoke"
+  if wait_window "Start FullScreen" >/dev/null; then
+    key n
+    check "after an X error in the question, it still takes its answer" wait_window Information
+    key Return
+    check "and the program runs" wait_window "$caption"
+    key Escape; wait_exit 3
+    check "status 0" ended_with_0
+  else
+    check "the question appears despite the error" fails "($(stderr_text))"
+  fi
+  finish
+  launch PROVOKE_X_ERROR=own LD_PRELOAD="$provoke"
+  if wait_window "$caption" >/dev/null; then
+    settle 1  # the help box follows the window
+    local text; text=$(cat "$out/stderr.txt")
+    check "boxes that cannot be shown go to standard error: the question, on one line" has "$text" \
+      '^Start FullScreen: Would You Like To Run In FullScreen Mode?$'
+    check "and the help box's" has "$text" '^W - toggle wireframe mode$'
+    check "and take the default answer: full screen" has "$(DISPLAY=$display xwininfo -root -tree)" \
+      ' 1024x768+0+0 \|Metaballs demo.* 640x480+192+144 '
+    settle 1
+  else
+    check "the program runs when no box can be shown" fails "($(stderr_text))"
+  fi
+}
+
+scenario_monitors() {
+  begin "two monitors: each box on the primary one"
+  screen_size=2560x1024x24 start_server || return
+  # The right one is primary and holds the screen's output: the box belongs there, not on the left.
+  DISPLAY=$display xrandr --setmonitor left 1280/338x1024/270+0+0 none >/dev/null 2>&1
+  DISPLAY=$display xrandr --setmonitor '*right' 1280/338x1024/270+1280+0 screen >/dev/null 2>&1
+  local monitors q h; monitors=$(DISPLAY=$display xrandr --listactivemonitors | tr '\n' '|')
+  inside_right() {
+    place "$1"
+    local at="(at $X,$Y ${WIDTH}x$HEIGHT; $monitors)"
+    within 1280 2560 "$X" "$at" && within 1280 2560 $((X + WIDTH)) "$at" && within 0 1024 $((Y + HEIGHT)) "$at" &&
+      within 0 1024 "$Y" "$at"
+  }
+  launch
+  q=$(wait_window "Start FullScreen") || { check "the question appears" false; return; }
+  settle 0.3
+  check "the question lies inside the primary monitor" inside_right "$q"
+  key n
+  h=$(wait_window "Information") && settle 0.3
+  check "so does the help box" inside_right "$h"
+  key Return; wait_window "$caption" >/dev/null; key Escape; wait_exit 3
+  check "status 0" ended_with_0
+}
+
+scenario_dpi() {
+  begin "the screen's scale: at Xft.dpi 192 the box is twice its size at 96"
+  measure_box() { # measure_box DPI: sets box_w, box_h and button_w, the OK button's width
+    echo "Xft.dpi: $1" | DISPLAY=$display xrdb -merge
+    launch
+    wait_window "Start FullScreen" >/dev/null && key n
+    local h; h=$(wait_window "Information") && settle 0.5
+    place "$h"; box_w=$WIDTH box_h=$HEIGHT
+    shot "$h" help-$1
+    # The button's face is the only FAFAFA of the box.
+    button_w=$(convert "$out/help-$1.png" -fill black +opaque '#FAFAFA' -trim -format '%w' info: 2>/dev/null)
+    key Return; wait_window "$caption" >/dev/null; key Escape; wait_exit 3
+  }
+  measure_box 96; local w96=$box_w h96=$box_h b96=$button_w
+  measure_box 192; local w192=$box_w h192=$box_h b192=$button_w
+  twice() { within 180 220 $(($2 * 100 / $1)) "% ($1 at 96, $2 at 192)"; }
+  check "the box is about twice as wide" twice "$w96" "$w192"
+  check "and as high" twice "$h96" "$h192"
+  check "so is its button" twice "$b96" "$b192"
+  DISPLAY=$display xrdb -remove
+}
+
+scenario_failures() {
+  begin "failures: no GLX, no GL library, no display"
+  local lang answer
+  start_server -extension GLX || return
+  for lang in unset C.UTF-8; do
+    for answer in y n; do
+      if [ $lang = unset ]; then
+        unset_env=(-u LANG -u LC_ALL -u LANGUAGE -u LC_CTYPE); launch; unset_env=()
+      else
+        launch LANG=$lang
+      fi
+      if wait_window "Start FullScreen" >/dev/null; then
+        key $answer
+        e=$(wait_window "Error")
+        check "without GLX (answer $answer, LANG $lang) the first video mode fails with an Error box" test -n "$e"
+        # Given the question's window id, a window manager slow to let go of the question
+        # showed the Error box in the question's frame, off centre.
+        settle 0.3; place "$e"
+        check "centred, not where the question stood" within 510 514 $((X + WIDTH / 2)) "(at $X)"
+        key Return; wait_exit 5
+        check "and the program ends with status 0" ended_with_0
+      else
+        check "the full-screen question appears" false
+      fi
+      finish
+    done
+  done
+  display=$home_display
+  launch LD_PRELOAD="$hide" HIDE_LIBRARY=libGL.so.1
+  check "without the GL library an Error box comes first" wait_window "Error"
+  key Return; wait_exit 5
+  check "and the program ends with status 0" ended_with_0
+  display="" unset_env=(-u DISPLAY)
+  run_program LD_PRELOAD="$hide" HIDE_LIBRARY=libGLU.so.1 2>"$out/stderr.txt" </dev/null
+  status=$?
+  check "with no display the error goes to standard error, naming the library" has "$(cat "$out/stderr.txt")" \
+    '^Error: Could not load the GLU library "libGLU.so.1" : '
+  check "status 0" ended_with_0
+  run_program SDL_VIDEODRIVER=x11 2>"$out/stderr.txt" </dev/null
+  status=$?
+  check "SDL unable to start: an Error naming SDL's reason" has "$(cat "$out/stderr.txt")" \
+    '^Error: \(Could not initialize SDL\|Unable to create OpenGL screen\) : '
+  check "status 0" ended_with_0
+}
+
+# In a terminal, as over ssh without X forwarding: the program says why in one line and ends,
+# without drawing into the terminal, switching its screen or setting its title.
+scenario_terminal() {
+  begin "no display, in a terminal: one line, nothing else, status 0"
+  [ "$wm" = none ] || { echo "  skipped: no window manager takes part"; return; }
+  command -v script >/dev/null || { echo "  skipped: script is not installed"; return; }
+  local how command started took typescript expected
+  quote() { printf '%q ' "$@"; }
+  for how in unset :199; do
+    if [ $how = unset ]; then
+      command=$(display="" && unset_env=(-u DISPLAY) && starting=quote run_program)
+      expected='Error: Could not initialize SDL : no X display to open a window on: DISPLAY is not set'
+    else
+      command=$(display=$how && starting=quote run_program)
+      expected='Error: Could not initialize SDL : the X display ":199" cannot be opened'
+    fi
+    started=$SECONDS
+    TERM=xterm timeout 20 script -qec "$command" "$out/terminal-$how.txt" </dev/null >/dev/null 2>&1
+    status=$? took=$((SECONDS - started))
+    # What the terminal received, less script's own first and last lines.
+    typescript=$(grep -av '^Script \(started\|done\)' "$out/terminal-$how.txt" | tr -d '\r')
+    check "DISPLAY $how: the terminal shows the one line" is "$typescript" "$expected"
+    check "DISPLAY $how: and no escape sequence (screen, title, colours)" lacks "$(od -An -c "$out/terminal-$how.txt")" '033'
+    check "DISPLAY $how: status 0" ended_with_0
+    check "DISPLAY $how: within a few seconds" less "$took" $((5 * slow))
+  done
+}
+
+# On a Wayland compositor, with input and pictures from the compositor itself: the boxes answered
+# by keys, the first W after the help box reaching the program, Escape.
+scenario_compositor-window() {
+  begin "on the compositor, windowed: the boxes by key, then the keys reach the program"
+  shot root desktop
+  launch LD_PRELOAD="$frozen"
+  wait_window "Start FullScreen" >/dev/null || { check "the full-screen question appears" false; return; }
+  key n
+  check "n answers the question: the help box" wait_window Information
+  key Return
+  check "Return dismisses the help box" gone Information 3
+  keyboard_back
+  settle 0.5; shot root before
+  check "the window is drawn on the desktop" changed desktop before
+  key w; settle; shot root after
+  check "the first W after the help box changes the picture" changed before after
+  key Escape; wait_exit 3
+  check "Escape ends it with status 0" ended_with_0
+}

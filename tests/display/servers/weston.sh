@@ -1,0 +1,32 @@
+# weston on its RDP back end with its Xwayland, seen and typed into through an RDP client on the
+# viewer.
+. "$(dirname "${BASH_SOURCE[0]}")/viewer.sh"
+server_tools=(Xwayland weston xfreerdp openssl)
+server_session=""
+
+weston_display() {
+  display=$(grep -o 'xserver listening on display :[0-9]*' "$out/wm.log" 2>/dev/null | head -1 | grep -o ':[0-9]*$') &&
+    [ -n "$display" ]
+}
+start_server() {
+  start_viewer || return 1
+  runtime_dir
+  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout "$out/rdp-key.pem" \
+    -out "$out/rdp-cert.pem" >>"$out/wm.log" 2>&1 || { echo "  no key for weston's RDP"; return 1; }
+  printf '[core]\nxwayland=true\n[shell]\npanel-position=none\nbackground-color=0xff204060\n' >"$out/weston.ini"
+  # The viewer's display number is this run's own, and so is a port made from it.
+  local port=$((20000 + ${viewer#:}))
+  rm -f "$out/wm.log"
+  weston --backend=rdp-backend.so --width=1280 --height=1024 --address=127.0.0.1 --port=$port \
+    --rdp-tls-cert="$out/rdp-cert.pem" --rdp-tls-key="$out/rdp-key.pem" --config="$out/weston.ini" \
+    --socket=wayland-weston --log="$out/wm.log" >>"$out/weston.out" 2>&1 & wms+=($!)
+  await 20 weston_display || { echo "  weston did not start"; return 1; }
+  DISPLAY=$viewer xfreerdp /v:127.0.0.1:$port /u:user /p:user /cert:ignore /size:1280x1024 /bpp:32 \
+    -grab-keyboard >>"$out/rdp.log" 2>&1 & wms+=($!)
+  await 20 grep -q 'xf_peer_activate' "$out/wm.log" || { echo "  the RDP client did not reach weston"; return 1; }
+  export WAYLAND_DISPLAY=wayland-weston
+}
+# weston gives the keyboard to the window below a closed one only once Xwayland lets the closed
+# window's surface go, a second after it, and once weston's fade of it ends: 1.9 to 2.0 s here,
+# the same for any X11 client's window.
+keyboard_back() { settle 2.5; }
