@@ -7,6 +7,7 @@
 
 #include "OpenGL12/OpenGL12.h"
 #include "sdl/sdl.h"
+#include "tests/SceneAtSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,16 +28,9 @@ static uint32_t NextTime(uint32_t t)
     return t > SweepEnd ? 0 : t;
 }
 
-static void SetSize(int n)
-{
-    ResetScene();
-    LatticeSize = n;
-    BuildLattice();
-}
-
 static void FieldStep(benchmark::State& state)
 {
-    SetSize(static_cast<int>(state.range(0)));
+    StartSceneAtSize(static_cast<int>(state.range(0)));
     uint32_t t = 0;
     for (auto _ : state) {
         AnimateBalls(t);
@@ -73,28 +67,29 @@ static void APIENTRY EmptyColor3f(GLfloat, GLfloat, GLfloat) {}
 static void APIENTRY CountVertex3fv(const GLfloat*) { EmptyVertices++; }
 // clang-format on
 
+// A GL slot holds an entry of the benchmarks' own while one of these is alive, and its own after.
+template <typename Entry>
+struct SlotHeld
+{
+    Entry& slot;
+    const Entry own;
+    SlotHeld(Entry& held, Entry entry) : slot(held), own(held) { slot = entry; }
+    ~SlotHeld() { slot = own; }
+};
+#define HOLD_SLOT(slot, entry) const SlotHeld<decltype(slot)> held_##slot{ slot, entry }
+
 // The polygoniser's two GL entries go to empty functions while one of these is alive.
 struct EmptyGl
 {
-    decltype(glColor3f) colour = glColor3f;
-    decltype(glVertex3fv) vertex = glVertex3fv;
-    EmptyGl()
-    {
-        glColor3f = EmptyColor3f;
-        glVertex3fv = CountVertex3fv;
-    }
-    ~EmptyGl()
-    {
-        glColor3f = colour;
-        glVertex3fv = vertex;
-    }
+    HOLD_SLOT(glColor3f, EmptyColor3f);
+    HOLD_SLOT(glVertex3fv, CountVertex3fv);
 };
 
 // Every cell through the polygoniser, with GL calls going to empty functions.
 static void DrawPass(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    SetSize(n);
+    StartSceneAtSize(n);
     const EmptyGl empty;
     EmptyVertices = 0;
     uint32_t t = 0;
@@ -116,7 +111,7 @@ BENCHMARK(DrawPass)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
 // lies below the level and every cell takes the one-lookup path.
 static void UncutDrawPass(benchmark::State& state)
 {
-    SetSize(static_cast<int>(state.range(0)));
+    StartSceneAtSize(static_cast<int>(state.range(0)));
     for (Metaball& ball : Balls)
         ball.centre = { 100, 100, 100 };
     EvaluateField();
@@ -138,7 +133,7 @@ struct FrameSetUp
     bool worker;
     explicit FrameSetUp(benchmark::State& state) : worker(state.range(1) != 0)
     {
-        SetSize(static_cast<int>(state.range(0)));
+        StartSceneAtSize(static_cast<int>(state.range(0)));
         if (worker && !StartFrameWorker())
             state.SkipWithError("no second processor for the frame worker");
     }
@@ -205,39 +200,24 @@ static const std::vector<GlOpRecord>* StreamsFor(int n)
     return Streams[n == 31 ? 0 : 1];
 }
 
-// Exchanges the GL slots a frame calls with the capturing entries: once to record, once more
-// to put the real ones back.
-static void SwapCaptureSlots()
-{
-    static decltype(glClear) clear = CaptureClear;
-    static decltype(glLoadIdentity) identity = CaptureLoadIdentity;
-    static decltype(glTranslatef) translate = CaptureTranslatef;
-    static decltype(glRotatef) rotate = CaptureRotatef;
-    static decltype(glBegin) begin = CaptureBegin;
-    static decltype(glEnd) end = CaptureEnd;
-    static decltype(glColor3f) colour = CaptureColor3f;
-    static decltype(glVertex3fv) vertex = CaptureVertex3fv;
-    std::swap(glClear, clear);
-    std::swap(glLoadIdentity, identity);
-    std::swap(glTranslatef, translate);
-    std::swap(glRotatef, rotate);
-    std::swap(glBegin, begin);
-    std::swap(glEnd, end);
-    std::swap(glColor3f, colour);
-    std::swap(glVertex3fv, vertex);
-}
-
+// The GL slots a frame calls go to the capturing entries while the streams are recorded.
 static void RecordStreams()
 {
-    SwapCaptureSlots();
+    HOLD_SLOT(glClear, CaptureClear);
+    HOLD_SLOT(glLoadIdentity, CaptureLoadIdentity);
+    HOLD_SLOT(glTranslatef, CaptureTranslatef);
+    HOLD_SLOT(glRotatef, CaptureRotatef);
+    HOLD_SLOT(glBegin, CaptureBegin);
+    HOLD_SLOT(glEnd, CaptureEnd);
+    HOLD_SLOT(glColor3f, CaptureColor3f);
+    HOLD_SLOT(glVertex3fv, CaptureVertex3fv);
     for (int size = 0; size < 2; size++) {
-        SetSize(size == 0 ? 31 : 50);
+        StartSceneAtSize(size == 0 ? 31 : 50);
         for (int frame = 0; frame < RecordedFrames; frame++) {
             Capture = &Streams[size][frame];
             ProgramFrame(frame);
         }
     }
-    SwapCaptureSlots();
 }
 
 static void WholeFrame(benchmark::State& state)
@@ -357,8 +337,8 @@ static void FramePhases(benchmark::State& state)
     const FrameSetUp setUp(state);
     UntimedBegin = glBegin;
     UntimedEnd = glEnd;
-    glBegin = TimedBegin;
-    glEnd = TimedEnd;
+    HOLD_SLOT(glBegin, TimedBegin);
+    HOLD_SLOT(glEnd, TimedEnd);
     std::vector<double> phases[2][3];
     int frame = 0;
     for (auto _ : state) {
@@ -375,8 +355,6 @@ static void FramePhases(benchmark::State& state)
         }
         frame = (frame + 1) % RecordedFrames;
     }
-    glBegin = UntimedBegin;
-    glEnd = UntimedEnd;
     static const char* const names[2][3] = { { "before_us", "draw_us", "swap_us" },
                                              { "floor_before_us", "floor_draw_us", "floor_swap_us" } };
     for (int side = 0; side < 2; side++)

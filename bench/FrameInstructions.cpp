@@ -8,6 +8,7 @@
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
+#include "tests/SceneAtSize.h"
 
 #include <chrono>
 #include <cstdio>
@@ -51,9 +52,7 @@ int main(int argc, char** argv)
     }
     glColor3f = EmptyColor3f;
     glVertex3fv = EmptyVertex3fv;
-    ResetScene();
-    LatticeSize = n;
-    BuildLattice();
+    StartSceneAtSize(n);
     if (!worker)
         CountedFrames(frames);
     else {

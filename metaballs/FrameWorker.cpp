@@ -2,6 +2,7 @@
 
 #include "Planes.h"
 #include "Processors.h"
+#include "TriangleRing.h"
 #include "metaballs.h"
 
 #include "OpenGL12/Platform.h"
@@ -26,23 +27,22 @@ static FrameHandOver* HandOver;
 
 // Each on a cache line of its own: a store by one thread then costs the other one miss, and
 // no store to a neighbour disturbs the line the GL thread watches while it waits.
-const int CacheLine = 64;
 // GL thread to worker: frames started so far, and the end.
-alignas(CacheLine) static std::atomic<uint32_t> FramesStarted;
-alignas(CacheLine) static std::atomic<bool> Quit;
+alignas(CacheLineBytes) static std::atomic<uint32_t> FramesStarted;
+alignas(CacheLineBytes) static std::atomic<bool> Quit;
 // Worker to GL thread: twice the triangles of this frame in the ring, plus 1 once the frame is
 // finished. GL thread to worker: the triangles sent.
-alignas(CacheLine) static std::atomic<uint32_t> Progress;
-alignas(CacheLine) static std::atomic<int32_t> TrianglesSent;
+alignas(CacheLineBytes) static std::atomic<uint32_t> Progress;
+alignas(CacheLineBytes) static std::atomic<int32_t> TrianglesSent;
 // 1 while a thread sleeps on its condition variable (SleepUntil), so that the other takes the
 // lock and wakes it only then.
-alignas(CacheLine) static std::atomic<int> WorkerAsleep;
-alignas(CacheLine) static std::atomic<int> GlAsleep;
+alignas(CacheLineBytes) static std::atomic<int> WorkerAsleep;
+alignas(CacheLineBytes) static std::atomic<int> GlAsleep;
 
 // Both threads evaluate point planes, claimed in order: the worker as its cells need them, the
 // GL thread while it has nothing to send. A plane is done for frame f when its entry holds f.
-alignas(CacheLine) static std::atomic<int32_t> PlanesClaimed;
-alignas(CacheLine) static std::atomic<uint32_t> PlaneDone[LatticeAxis];
+alignas(CacheLineBytes) static std::atomic<int32_t> PlanesClaimed;
+alignas(CacheLineBytes) static std::atomic<uint32_t> PlaneDone[LatticeAxis];
 static const int GlLane = 0;
 static const int WorkerLane = 1;
 
@@ -61,7 +61,7 @@ static int GlThreadProcessor;
 static TriangleRecord TriangleRing[RingTriangles];
 
 // The worker's own: its last look at TrianglesSent in this frame.
-alignas(CacheLine) static int32_t SentSeen;
+alignas(CacheLineBytes) static int32_t SentSeen;
 
 // A pause between two looks at shared memory, which lets the other thread's store arrive.
 static inline void CpuRelax()

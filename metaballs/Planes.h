@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// Cache lines, which the field step prefetches and on which the frame worker keeps its shared
+// counters apart.
+const int CacheLineBytes = 64;
+
 // The one switch between the SSE2 code of the field step, the cases and the draw pass and their
 // portable code, which other processors run; METABALLS_SCALAR (a CMake option) asks for the
 // portable code on x86 too, so that it is built and tested there.
@@ -27,33 +31,7 @@ void EvaluatePlane(int i, int lane);
 
 // The draw pass (Polygoniser.cpp), straight to GL: DrawCells. For the frame worker, a plane of
 // cells at a time and in it a row at a time, in j order: BeginCellPlane(i), then RecordCellRow
-// for each row j into a ring of triangle records. Point planes i and i + 1 must be evaluated.
+// for each row j into a ring of triangle records (TriangleRing.h). Point planes i and i + 1 must
+// be evaluated.
 void DrawCells();
 void BeginCellPlane(int i);
-
-// A triangle as the frame worker leaves it for the GL thread: each corner's colour and position.
-struct VertexColour
-{
-    float length, blue;
-};
-struct CornerRecord
-{
-    VertexColour colour;
-    Vec3f pos;
-};
-struct TriangleRecord
-{
-    CornerRecord corner[3];
-};
-// A ring of triangles counted from the start of each frame: triangle t in slot t & (RingTriangles - 1).
-const int RingTriangles = 8192;
-// A row of cells gives at most this many triangles.
-inline int RowTriangles(int n)
-{
-    return 5 * n;
-}
-// The cut cells of row j of plane i into the ring from position `written` on; returns the
-// position after them. The caller has made room for RowTriangles.
-int32_t RecordCellRow(int i, int j, TriangleRecord* ring, int32_t written);
-// Sends the ring's triangles [from, to) with glColor3f and glVertex3fv, as PolygoniseCell would.
-void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to);

@@ -1,5 +1,6 @@
 #include "CellCases.h"
 #include "Planes.h"
+#include "TriangleRing.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"

@@ -79,6 +79,24 @@ constexpr int AxisGroups = (LatticeAxis + 3) / 4 * 4;
 static float AxisX[3][LatticeAxis], AxisY[3][LatticeAxis];
 alignas(16) static float AxisZ[3][AxisGroups];
 
+#if METABALLS_SSE2
+// FlagBytes.of[m]: the flags of four points as one store, BelowFlag in byte b (little-endian, as
+// x86 is) where bit b of the comparison mask m is set.
+struct FlagBytesTable
+{
+    uint32_t of[16];
+};
+static constexpr FlagBytesTable MakeFlagBytes()
+{
+    FlagBytesTable table = {};
+    for (int mask = 0; mask < 16; mask++)
+        for (int b = 0; b < 4; b++)
+            if (mask >> b & 1)
+                table.of[mask] |= uint32_t(BelowFlag) << 8 * b;
+    return table;
+}
+#endif
+
 // Called by EvaluatePlane for each row of points: their values into the lattice, their flags
 // into flags[0..N].
 static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const float radius2[3])
@@ -89,10 +107,7 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
     // divisions and the lattice costs more than the divisions themselves. A last group that runs
     // past k = N writes flags that the next row overwrites, and no values: beyond N lie points
     // out of use, or the end of the array. z + xy is xy + z: float addition commutes exactly.
-    // FlagBytes[m]: BelowFlag in byte b where bit b of the comparison mask m is set.
-    static const uint32_t FlagBytes[16] = { 0x00000000, 0x00000003, 0x00000300, 0x00000303, 0x00030000, 0x00030003,
-                                            0x00030300, 0x00030303, 0x03000000, 0x03000003, 0x03000300, 0x03000303,
-                                            0x03030000, 0x03030003, 0x03030300, 0x03030303 };
+    static constexpr FlagBytesTable FlagBytes = MakeFlagBytes();
     const __m128 level = _mm_set1_ps(IsoLevel);
     const __m128 r0 = _mm_set1_ps(radius2[0]), r1 = _mm_set1_ps(radius2[1]), r2 = _mm_set1_ps(radius2[2]);
     const __m128 d0 = _mm_set1_ps(xy[0]), d1 = _mm_set1_ps(xy[1]), d2 = _mm_set1_ps(xy[2]);
@@ -100,7 +115,7 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
         __m128 value = _mm_div_ps(r0, _mm_add_ps(_mm_load_ps(&AxisZ[0][k]), d0));
         value = _mm_add_ps(value, _mm_div_ps(r1, _mm_add_ps(_mm_load_ps(&AxisZ[1][k]), d1)));
         value = _mm_add_ps(value, _mm_div_ps(r2, _mm_add_ps(_mm_load_ps(&AxisZ[2][k]), d2)));
-        std::memcpy(flags + k, &FlagBytes[_mm_movemask_ps(_mm_cmplt_ps(value, level))], 4);
+        std::memcpy(flags + k, &FlagBytes.of[_mm_movemask_ps(_mm_cmplt_ps(value, level))], 4);
         return value;
     };
     int k = 0;
@@ -125,8 +140,6 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
     }
 #endif
 }
-
-static const int CacheLineBytes = 64;
 
 // Called by EvaluatePlane for row j of plane i: the values of the row in the next plane, and the
 // row's classification. The GL work between two frames pushes them out of the caches, and the

@@ -37,6 +37,7 @@ const int StartLatticeSize = 31;
 const int LatticeAxis = MaxLatticeSize + 1;
 const float IsoLevel = 1.0f;
 
+// The three balls: ResetScene puts them at their start, AnimateBalls moves the first two.
 extern Metaball Balls[3];
 // The lattice as two arrays of one shape: positions, set by BuildLattice, and field values,
 // rewritten by every EvaluateField. Kept apart, the field step streams through 530 KB of values
@@ -47,10 +48,16 @@ struct LatticeArrays
     float value[LatticeAxis][LatticeAxis][LatticeAxis];
 };
 extern LatticeArrays Lattice;
+// The cells of the N x N x N block in use, their corners set by BuildLattice.
 extern LatticeCell Cells[MaxLatticeSize][MaxLatticeSize][MaxLatticeSize];
+// N, the cells along each side: the + and - keys change it, a resize sets it back.
 extern int32_t LatticeSize;
+// Whether each triangle's third corner gets its own colour (S), read by the polygoniser.
 extern bool SmoothColours;
+// Whether the shell has GL draw lines (W); the shell alone reads it.
 extern bool Wireframe;
+// The smoothed clock of the shell's main loop, in milliseconds: the time of the animation and
+// the camera.
 extern uint32_t ElapsedMs;
 
 inline int32_t LatticeIndex(int i, int j, int k)

@@ -2,7 +2,7 @@
 // each thread only where there are exactly two, and however often it is started and stopped,
 // every frame arrives whole and in the single-thread frame's order.
 #include "FrameWorker.h"
-#include "GlRecord.h"
+#include "RecordedFrames.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"

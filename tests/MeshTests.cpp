@@ -1,9 +1,10 @@
 // A whole frame of the real scene, polygonised cell by cell in the draw order, must be one
 // consistently wound surface without holes around every ball centre.
-#include "GlRecord.h"
+#include "RecordedFrames.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
+#include "tests/SceneAtSize.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,7 @@ TEST(Mesh, EveryFrameIsClosedAndConsistentlyWoundAroundTheBalls)
     for (int n : { 31, 50, 8, 17 })
         for (double t : { 0.0, 2500.0, 7777.0, 15000.0 }) {
             SCOPED_TRACE(testing::Message() << "N = " << n << ", t = " << t);
-            ResetScene();
-            LatticeSize = n;
-            BuildLattice();
+            StartSceneAtSize(n);
             std::vector<GlCall> vertices;
             for (const GlCall& call : SurfaceCalls(t))
                 if (std::string(call.name) == "glVertex3fv")

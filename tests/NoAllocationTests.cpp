@@ -2,7 +2,7 @@
 // makes while the main loop runs finds none, however many frames it draws.
 #include "AppShell.h"
 #include "FakeSdl.h"
-#include "GlRecord.h"
+#include "RecordedFrames.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"

@@ -2,12 +2,14 @@
 // 32-bit values, the same crossing points, the same colours, in the same order.
 #include "CellCases.h"
 #include "FrameWorker.h"
-#include "GlRecord.h"
+#include "RecordedFrames.h"
 #include "PlainReference.h"
 #include "Planes.h"
+#include "TriangleRing.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
+#include "tests/SceneAtSize.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +100,7 @@ TEST_P(PlainFormulas, FieldAndDrawPassMatchThePlainFormulasForEverySize)
 {
     const double times[] = { 0, 37, 1517, 6660, 12321, 19980 };
     for (int n = MinLatticeSize; n <= MaxLatticeSize; n++) {
-        ResetScene();
-        LatticeSize = n;
-        BuildLattice();
+        StartSceneAtSize(n);
         MarkAllValues();
         for (double t : times) {
             SCOPED_TRACE(testing::Message() << "N = " << n << ", t = " << t);
@@ -120,9 +120,7 @@ TEST_P(PlainFormulas, FieldAndDrawPassMatchThePlainFormulasForEverySize)
 // plane; nothing may be lost, repeated or reordered.
 TEST_P(PlainFormulas, AFrameLargerThanTheRingArrivesWhole)
 {
-    ResetScene();
-    LatticeSize = MaxLatticeSize;
-    BuildLattice();
+    StartSceneAtSize(MaxLatticeSize);
     Balls[0] = { 0.7f, { 0.6f, 0.1f, 0.2f } };
     Balls[1] = { 0.65f, { -0.5f, -0.3f, 0.1f } };
     Balls[2] = { 0.6f, { 0.0f, 0.5f, -0.6f } };

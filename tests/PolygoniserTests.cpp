@@ -1,4 +1,4 @@
-#include "GlRecord.h"
+#include "RecordedFrames.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"

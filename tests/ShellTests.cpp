@@ -2,10 +2,11 @@
 #include "FakeMessageBox.h"
 #include "FakeSdl.h"
 #include "FrameWorker.h"
-#include "GlRecord.h"
+#include "RecordedFrames.h"
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
+#include "tests/SceneAtSize.h"
 
 #include <gtest/gtest.h>
 
@@ -211,9 +212,7 @@ TEST_F(Shell, DrawFrameDrawsEveryCellInOrderBetweenTheCameraAndTheSwap)
             START_FRAME_WORKER_OR_SKIP();
         ResetFakeSdl();
         ClearRecordedCalls();
-        ResetScene();
-        LatticeSize = 9;
-        BuildLattice();
+        StartSceneAtSize(9);
         ElapsedMs = 9000;
         DrawFrame();
         const std::vector<GlCall> frame = RecordedCalls();

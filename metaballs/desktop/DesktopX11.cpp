@@ -35,8 +35,7 @@ bool DesktopUnreachable(char* text, size_t size)
     return true;
 }
 
-// The monitor a box belongs on: RandR's primary monitor, else Xinerama's first screen, else the
-// whole screen. A box centred on the whole screen would straddle two monitors.
+// A box centred on the whole screen would straddle two monitors.
 Area PrimaryMonitor(Display* display, int screen)
 {
     Area area = { 0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen) };
@@ -123,7 +122,6 @@ bool Viewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-// The server's time now, from the notification of an empty property change on the box.
 Time ServerTime(Display* display, Window window)
 {
     const Atom atom = XInternAtom(display, "METABALLS_TIMESTAMP", False);
@@ -136,7 +134,6 @@ Time ServerTime(Display* display, Window window)
     return event.xproperty.time;
 }
 
-// The window manager is asked to focus a window, as the user's own act at that time.
 void RequestActiveWindow(Display* display, int screen, Window window, Time time)
 {
     XEvent event = {};
@@ -162,8 +159,7 @@ static bool QueryParent(Display* display, Window window, Window* parent, Window*
     return true;
 }
 
-// The client window that holds the focus (the one a window manager marks with WM_STATE), or
-// None when the focus is on no client.
+// The client is the window a window manager marks with WM_STATE.
 Window FocusedClient(Display* display)
 {
     Window focus = None;
@@ -191,7 +187,7 @@ Window FocusedClient(Display* display)
     return None;
 }
 
-// SDL's window, whose keys the user expects once the box is gone, if SDL has one.
+// The user expects the keys of SDL's window once the box is gone.
 bool SdlWindowInfo(SDL_SysWMinfo* info)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface())
@@ -227,7 +223,6 @@ SdlFullScreen SdlX11FullScreen(Display* display)
     return attributes.override_redirect ? FullScreenAboveManager : FullScreenManaged;
 }
 
-// After the box: the window that had the focus before it, SDL's window where there is one.
 Window FocusToGiveBack(Display* display)
 {
     SDL_SysWMinfo info;

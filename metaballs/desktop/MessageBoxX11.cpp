@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 struct Button
 {
     const char* label;
@@ -54,17 +52,17 @@ struct Dialog
 
 // While a box is up, X errors on its connection are never fatal; errors on any other connection
 // (SDL's) go to the handler that was there before.
-Display* BoxDisplay;
-XErrorHandler PreviousErrorHandler;
+static Display* BoxDisplay;
+static XErrorHandler PreviousErrorHandler;
 
-int IgnoreBoxError(Display* display, XErrorEvent* error)
+static int IgnoreBoxError(Display* display, XErrorEvent* error)
 {
     return display == BoxDisplay ? 0 : PreviousErrorHandler(display, error);
 }
 
 // Where no box can be shown, the user still learns what it said: the title and the first line
 // as one line, as a terminal program would say it, and any further lines after it.
-void WriteToStandardError(const char* title, const char* text)
+static void WriteToStandardError(const char* title, const char* text)
 {
     const std::vector<std::string> lines = SplitLines(text);
     std::fprintf(stderr, "%s: %s\n", title, lines[0].c_str());
@@ -72,7 +70,7 @@ void WriteToStandardError(const char* title, const char* text)
         std::fprintf(stderr, "%s\n", lines[l].c_str());
 }
 
-int TextWidth(const Dialog& d, const std::string& s)
+static int TextWidth(const Dialog& d, const std::string& s)
 {
     if (d.xftFont) {
         XGlyphInfo extents;
@@ -83,7 +81,7 @@ int TextWidth(const Dialog& d, const std::string& s)
     return XTextWidth(d.coreFont, s.data(), static_cast<int>(s.size()));
 }
 
-void DrawString(Dialog& d, int x, int baseline, const std::string& s)
+static void DrawString(Dialog& d, int x, int baseline, const std::string& s)
 {
     if (d.xftFont)
         XftDrawStringUtf8(d.xftDraw, &d.xftText, d.xftFont, x, baseline, reinterpret_cast<const FcChar8*>(s.data()),
@@ -94,7 +92,7 @@ void DrawString(Dialog& d, int x, int baseline, const std::string& s)
     }
 }
 
-unsigned long Pixel(Display* display, int screen, unsigned short r, unsigned short g, unsigned short b)
+static unsigned long Pixel(Display* display, int screen, unsigned short r, unsigned short g, unsigned short b)
 {
     XColor colour;
     colour.red = r * 257;
@@ -106,7 +104,7 @@ unsigned long Pixel(Display* display, int screen, unsigned short r, unsigned sho
     return colour.pixel;
 }
 
-bool OpenFont(Dialog& d)
+static bool OpenFont(Dialog& d)
 {
     const double dpi = FontDpi(XGetDefault(d.display, "Xft", "dpi"), DisplayHeight(d.display, d.screen),
                                DisplayHeightMM(d.display, d.screen));
@@ -125,7 +123,7 @@ bool OpenFont(Dialog& d)
     return true;
 }
 
-void Layout(Dialog& d)
+static void Layout(Dialog& d)
 {
     int labelWidths[2];
     for (int b = 0; b < d.buttonCount; b++)
@@ -136,7 +134,7 @@ void Layout(Dialog& d)
     d.layout = LayOutBox(d.lineHeight, lineWidths, labelWidths, d.buttonCount);
 }
 
-void Draw(Dialog& d)
+static void Draw(Dialog& d)
 {
     const BoxMeasures& m = d.layout.measures;
     const int width = d.layout.width, height = d.layout.height;
@@ -172,7 +170,7 @@ void Draw(Dialog& d)
 // Where SDL's window is not active, it is asked to be, and the box's grab takes its keys. SDL
 // has focused that window itself, and a window manager that counts a window active only once the
 // focus moves to it would wait for ever: the box takes the focus first.
-void KeepSdlWindowActive(Dialog& d)
+static void KeepSdlWindowActive(Dialog& d)
 {
     if (d.giveBack == None || d.activeRequests >= d.conduct.sdlActiveRequests ||
         ActiveWindow(d.display, d.screen) == d.giveBack)
@@ -185,7 +183,7 @@ void KeepSdlWindowActive(Dialog& d)
 
 // Called on the box's MapNotify and on its Expose, which comes once it is viewable even where a
 // window manager maps its frame later. A window that is not viewable cannot take the focus.
-void TakeFocus(Dialog& d)
+static void TakeFocus(Dialog& d)
 {
     if (d.focusTaken)
         return;
@@ -203,7 +201,7 @@ void TakeFocus(Dialog& d)
     }
 }
 
-void GiveFocusBack(Dialog& d)
+static void GiveFocusBack(Dialog& d)
 {
     if (d.giveBack == None)
         return;
@@ -213,7 +211,7 @@ void GiveFocusBack(Dialog& d)
         XSetInputFocus(d.display, d.giveBack, RevertToParent, CurrentTime);
 }
 
-void SetProperties(Dialog& d, const char* title)
+static void SetProperties(Dialog& d, const char* title)
 {
     Display* display = d.display;
     XStoreName(display, d.window, title);
@@ -274,7 +272,7 @@ void SetProperties(Dialog& d, const char* title)
     SetCardinal(display, d.window, "_NET_WM_USER_TIME", static_cast<long>(d.userTime));
 }
 
-int ButtonAt(const Dialog& d, int x, int y)
+static int ButtonAt(const Dialog& d, int x, int y)
 {
     for (int b = 0; b < d.buttonCount; b++) {
         const BoxRectangle& button = d.layout.buttons[b];
@@ -285,7 +283,7 @@ int ButtonAt(const Dialog& d, int x, int y)
 }
 
 // Blocks until a button is chosen; returns false if the window went away unanswered.
-bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
+static bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
 {
     const Atom protocols = XInternAtom(d.display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(d.display, "WM_DELETE_WINDOW", False);
@@ -372,7 +370,7 @@ bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
 }
 
 // Creates the window, centred on the primary monitor; returns false if the server refused it.
-bool CreateDialogWindow(Dialog& d, const char* title)
+static bool CreateDialogWindow(Dialog& d, const char* title)
 {
     const Area monitor = PrimaryMonitor(d.display, d.screen);
     const int width = d.layout.width, height = d.layout.height;
@@ -405,7 +403,7 @@ bool CreateDialogWindow(Dialog& d, const char* title)
     return true;
 }
 
-void CloseDialog(Dialog& d)
+static void CloseDialog(Dialog& d)
 {
     if (d.xftFont) {
         XftColorFree(d.display, DefaultVisual(d.display, d.screen), DefaultColormap(d.display, d.screen), &d.xftText);
@@ -427,7 +425,6 @@ void CloseDialog(Dialog& d)
     BoxDisplay = nullptr;
 }
 
-}  // namespace
 
 MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
 {

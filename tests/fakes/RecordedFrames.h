@@ -1,4 +1,5 @@
-// Test access to the recording GL: open it through the binding, read and clear its record.
+// The recording GL as the tests use it: opened through the binding, its record read, compared
+// and cleared; a frame's surface recorded; the frame worker started or the test skipped.
 #pragma once
 
 #include "FrameWorker.h"

@@ -1,4 +1,4 @@
-#include "GlRecord.h"
+#include "RecordedFrames.h"
 
 #include "FrameWorker.h"
 #include "metaballs.h"
