@@ -11,9 +11,9 @@ RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev lib
 # cast, weston with an RDP client, KWin with its own decorations, each with Xwayland.
 COMPOSITOR_PACKAGES = xwayland dbus mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools \
                       gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0 \
-                      weston freerdp2-x11 openssl kwin-wayland kwin-style-breeze
+                      weston 'freerdp3-x11|freerdp2-x11' openssl kwin-wayland kwin-style-breeze
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xauth xdotool x11-utils x11-xkb-utils \
-                x11-xserver-utils xkb-data imagemagick libsdl1.2-compat openbox fluxbox \
+                x11-xserver-utils xkb-data imagemagick 'libsdl1.2-compat?' openbox fluxbox \
                 desktop-file-utils appstream groff-base man-db mandoc librsvg2-bin dpkg-dev lintian \
                 $(COMPOSITOR_PACKAGES)
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
@@ -23,30 +23,10 @@ DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
 ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils xvfb xauth xdotool \
                  x11-utils x11-xkb-utils x11-xserver-utils xkb-data imagemagick
 
-# Root runs apt-get itself, anyone else through sudo. sudo resets the environment, so the
-# variable that keeps apt from asking questions goes in through env.
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-APT = $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get
 APT_LOG = $(CURDIR)/$(BUILD)/apt.log
-
-# Installs the packages of $(1) that are missing, with apt's own words in $(APT_LOG); where
-# neither root nor sudo can, says what to run as root.
-define install_missing
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" != 0 ] && ! { command -v sudo >/dev/null && sudo -v; }; then \
-	    echo "Installing Debian packages needs root, and sudo is missing or refused. As root, run:"; \
-	    echo "  apt-get update && apt-get install -y --no-install-recommends" $$missing; \
-	    echo "then make again."; \
-	    exit 1; \
-	  fi; \
-	  mkdir -p $(BUILD); \
-	  echo "Installing" $$(echo $$missing | wc -w) "Debian packages (apt's output in $(APT_LOG)):" $$missing; \
-	  if ! { $(APT) update && $(APT) install -y --no-install-recommends $$missing; } >>$(APT_LOG) 2>&1; then \
-	    tail -n 15 $(APT_LOG); echo "apt-get failed: its whole output is in $(APT_LOG)"; exit 1; \
-	  fi; \
-	fi
-endef
+# Installs the packages of $(1) that are missing (tools/InstallMissing.sh says how they are named).
+install_missing = @tools/InstallMissing.sh $(APT_LOG) $(1)
 
 # The unit-test configurations besides the main one (CMakePresets.json).
 UNIT_PRESETS = sanitize thread scalar
