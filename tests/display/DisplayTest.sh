@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # End to end under a real display server: the program as a user meets it, driven with synthetic
 # keys and clicks, judged by its windows, its screenshots and its exit status.
-#   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO PROVOKE_X_ERROR_SO SEND_WINDOW_CLOSE OUTPUT_DIR SDL WM SCENARIO...
-# SDL is "classic" (libsdl1.2debian), "compat" (sdl12-compat) or "compat-wayland" (sdl12-compat
-# with SDL_VIDEODRIVER=wayland, its window a native Wayland surface). WM names the display
+#   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO PROVOKE_X_ERROR_SO SEND_WINDOW_CLOSE LOADED_SDL OUTPUT_DIR SDL WM SCENARIO...
+# SDL is "classic" (classic SDL 1.2), "compat" (sdl12-compat, its window on X11),
+# "compat-wayland" (sdl12-compat with SDL_VIDEODRIVER=wayland, its window a native Wayland
+# surface) or "installed" (whichever the system loads by default). Which one is loaded is asked
+# of the library itself (LOADED_SDL), and a configuration whose library is not there skips: on
+# Debian 13 the default libSDL-1.2.so.0 is sdl12-compat, and there is no classic SDL. WM names the display
 # server's profile in servers/ (mutter, kwin, weston), or else a window manager on an X server
 # (servers/x11.sh: "none" for a bare one). The SCENARIOs are Scenarios.sh's, each taking its own
 # reference pictures. Exits 77 when a tool is missing.
 # For a program built for another processor, RUNNER runs it and the helpers (for example
 # "qemu-aarch64 -L SYSROOT"), and SDL_COMPAT_DIR and TARGET_ROOT say where sdl12-compat lies.
 set -u
-program=$1 frozen=$2 hide=$3 provoke=$4 sendclose=$5 out=$6 sdl=$7 wm=$8
-shift 8
+program=$1 frozen=$2 hide=$3 provoke=$4 sendclose=$5 loadedsdl=$6 out=$7 sdl=$8 wm=$9
+shift 9
 scenarios=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 profile=x11
@@ -20,7 +23,7 @@ profile=x11
 if [ "$server_session" = dbus ] && [ -z "${METABALLS_OWN_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
   exec env METABALLS_OWN_SESSION=1 dbus-run-session -- "$0" "$program" "$frozen" "$hide" "$provoke" "$sendclose" \
-    "$out" "$sdl" "$wm" "${scenarios[@]}"
+    "$loadedsdl" "$out" "$sdl" "$wm" "${scenarios[@]}"
 fi
 . "$here/../shell/Checks.sh"
 . "$here/Scenarios.sh"
@@ -29,16 +32,13 @@ xvfb_log=$out/xvfb.log
 for tool in Xvfb xdotool xwininfo xprop xrandr xrdb import compare setxkbmap "${server_tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-sdlpath="" sdlvars=()
-[ "$sdl" = compat-wayland ] && sdlvars=(SDL_VIDEODRIVER=wayland)
-if [ "$sdl" != classic ]; then
-  sdlpath=${SDL_COMPAT_DIR:-/usr/lib/x86_64-linux-gnu/sdl12-compat}
-  [ -e "${TARGET_ROOT:-}$sdlpath/libSDL-1.2.so.0" ] || { echo "SKIP: sdl12-compat is not installed"; exit 77; }
-fi
 runner=(${RUNNER:-})
 # Under an emulator every wait is longer.
 slow=1
 [ ${#runner[@]} = 0 ] || slow=4
+# The program's windows, the boxes too, bear its class: a window manager's frame that bears a
+# box's title does not (mutter 48 draws X11 frames in a client of its own).
+window_class=$(basename "$program")
 caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
 # A close request as the window manager's close button makes it, or as a bare server can.
 close_via=wm; [ "$wm" = none ] && close_via=direct
@@ -65,7 +65,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-begin() { echo "[$sdl, wm $wm] $1"; }
+begin() { echo "[$sdl (SDL $sdlversion), wm $wm] $1"; }
 exited() { ! kill -0 "$1" 2>/dev/null; }
 # Ends what a scenario left running.
 finish() {
@@ -129,6 +129,32 @@ changed() { more "$(differ "$1" "$2")" 0; }
 ended_with_0() { is "status $status" "status 0"; }
 # What the program wrote to standard error, on one line.
 stderr_text() { tr '\n' '|' <"$out/stderr.txt"; }
+
+# The SDL 1.2 the configuration loads, and what it is: sdl12-compat's own package puts it in a
+# folder of its own, where it is not the system's default. SDL 3 puts a window on Wayland by itself
+# under a compositor: the X11 configurations ask for X11.
+sdlpath="" sdlvars=()
+case $sdl in
+compat | compat-wayland)
+  compatpath=${SDL_COMPAT_DIR:-/usr/lib/x86_64-linux-gnu/sdl12-compat}
+  [ -e "${TARGET_ROOT:-}$compatpath/libSDL-1.2.so.0" ] && sdlpath=$compatpath
+  [ "$profile" = x11 ] || sdlvars=(SDL_VIDEODRIVER=x11)
+  [ "$sdl" = compat-wayland ] && sdlvars=(SDL_VIDEODRIVER=wayland)
+  ;;
+esac
+sdlversion=$(program=$loadedsdl display="" run_program 2>&1)
+case $sdlversion in
+1.2.[0-9]) loaded=classic ;;
+1.2.[1-4][0-9]) loaded=classic ;;
+1.2.*) loaded=compat ;;
+*) echo "SKIP: no SDL 1.2 to load: $sdlversion"; exit 77 ;;
+esac
+if [ "$sdl" = installed ]; then
+  sdl=$loaded
+elif [ "${sdl%-wayland}" != "$loaded" ]; then
+  echo "SKIP: no $sdl SDL 1.2 here: the library loaded is $loaded SDL $sdlversion"
+  exit 77
+fi
 
 start_server || exit 1
 layout us

@@ -9,7 +9,8 @@
 #                            prints what its last run printed, and fails if none succeeded
 #   settle [SECONDS]         sleeps a while (0.6 s)
 #   start_xvfb [ARGS...]     an Xvfb on a free display (of $screen_size, if set): sets display
-#   wait_window NAME [SECONDS]  prints the id of the first visible window named exactly NAME
+#   wait_window NAME [SECONDS]  prints the id of the first visible window named exactly NAME (and
+#                            of the class $window_class, where that is set)
 #   gone NAME SECONDS        the visible window named NAME closes within the time
 #   lit PNG                  the number of pixels of the picture that are not black
 #   report                   the closing line; true when nothing failed
@@ -67,7 +68,16 @@ start_xvfb() {
   display=":$number"
 }
 
-visible_window() { DISPLAY=${display:-$DISPLAY} xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep .; }
+visible_window() {
+  local id
+  for id in $(DISPLAY=${display:-$DISPLAY} xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [ -z "${window_class:-}" ] ||
+      DISPLAY=${display:-$DISPLAY} xprop -id "$id" WM_CLASS 2>/dev/null | grep -q ", \"$window_class\"\$" || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
 no_window() { ! visible_window "$1" >/dev/null; }
 wait_window() { await "${2:-10}" visible_window "$1"; }
 gone() { await "$2" no_window "$1"; }
