@@ -34,7 +34,7 @@ ARM64_GTEST = $(CURDIR)/build-arm64/gtest
 ARM64_GTEST_CMAKE = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
                     -DMETABALLS_ARM64_SYSROOT=$(CURDIR)/build-arm64/sysroot
 
-.PHONY: build run help test bench install uninstall clean windows windows-zip test-windows deb arm64 test-arm64 \
+.PHONY: build run help test test-debian13 bench install uninstall clean windows windows-zip test-windows deb arm64 test-arm64 \
         deps-run deps-test deps-bench deps-windows deps-wine deps-deb deps-arm64
 
 build: deps-run
@@ -46,6 +46,7 @@ help:
 	@echo "make               build the program in $(BUILD)/ (installs the Debian packages it lacks)"
 	@echo "make run           build and start the program"
 	@echo "make test          build and run every test: plain, under the sanitizers, portable, on one processor"
+	@echo "make test-debian13 make test in a fresh clone on a Debian 13 root of its own (as root; cached)"
 	@echo "make bench         build and run the benchmarks"
 	@echo "make install       install below PREFIX (now $(PREFIX)), through sudo where that needs root"
 	@echo "make uninstall     remove what make install put there"
@@ -83,6 +84,10 @@ test: deps-test
 	@for preset in $(UNIT_PRESETS); do echo "ctest --preset $$preset"; ctest --preset $$preset -j $(JOBS) || exit 1; done
 	@# On one processor every frame runs on the GL thread alone, and the worker's tests skip.
 	taskset -c 0 ctest --preset one-processor
+
+# make test on Debian 13 too, in a minbase root of its own kept in /var/cache/metaballs (root only).
+test-debian13:
+	tools/TestInDebianRoot.sh trixie test
 
 bench: deps-bench
 	cmake --preset bench

@@ -1,12 +1,17 @@
 # weston on its RDP back end with its Xwayland, seen and typed into through an RDP client on the
 # viewer.
 . "$(dirname "${BASH_SOURCE[0]}")/viewer.sh"
-server_tools=(Xwayland weston xfreerdp openssl)
+# FreeRDP 3's client is xfreerdp3, FreeRDP 2's xfreerdp.
+rdp_client=$(command -v xfreerdp3 || command -v xfreerdp || echo xfreerdp)
+server_tools=(Xwayland weston "$rdp_client" openssl)
 server_session=""
 
 weston_display() {
   display=$(grep -o 'xserver listening on display :[0-9]*' "$out/wm.log" 2>/dev/null | head -1 | grep -o ':[0-9]*$') &&
     [ -n "$display" ]
+}
+weston_shown() {
+  DISPLAY=$viewer import -window root "$out/viewer.png" 2>/dev/null && pixel viewer 640 4 | grep -q '^204060$'
 }
 start_server() {
   start_viewer || return 1
@@ -21,9 +26,12 @@ start_server() {
     --rdp-tls-cert="$out/rdp-cert.pem" --rdp-tls-key="$out/rdp-key.pem" --config="$out/weston.ini" \
     --socket=wayland-weston --log="$out/wm.log" >>"$out/weston.out" 2>&1 & wms+=($!)
   await 20 weston_display || { echo "  weston did not start"; return 1; }
-  DISPLAY=$viewer xfreerdp /v:127.0.0.1:$port /u:user /p:user /cert:ignore /size:1280x1024 /bpp:32 \
+  # TLS, which weston offers with the key above: FreeRDP 3 no longer settles on it by itself.
+  DISPLAY=$viewer "$rdp_client" /v:127.0.0.1:$port /u:user /p:user /sec:tls /cert:ignore /size:1280x1024 /bpp:32 \
     -grab-keyboard >>"$out/rdp.log" 2>&1 & wms+=($!)
-  await 20 grep -q 'xf_peer_activate' "$out/wm.log" || { echo "  the RDP client did not reach weston"; return 1; }
+  # What weston logs of a client differs from one version to the next; its background on the
+  # viewer does not.
+  await 20 weston_shown || { echo "  the RDP client did not show weston"; return 1; }
   export WAYLAND_DISPLAY=wayland-weston
 }
 # weston gives the keyboard to the window below a closed one only once Xwayland lets the closed
