@@ -12,12 +12,8 @@ top=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 cache=${METABALLS_ROOTS:-/var/cache/metaballs}
 root=$cache/$codename
 
-# The mirror this machine's own Debian entries name.
-mirror=$(sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -1)
-[ -n "$mirror" ] ||
-  mirror=$(sed -nE 's/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+).*/\2/p' /etc/apt/sources.list 2>/dev/null |
-    grep -v security | head -1)
-[ -n "$mirror" ] || { echo "No Debian mirror in /etc/apt to make the root from."; exit 1; }
+. "$top/tools/cross/PrivateApt.sh"
+mirror=$(DebianMirror)
 
 started=$SECONDS
 if [ ! -f "$root/.made" ]; then
