@@ -34,8 +34,13 @@ check "and on neither GL nor GLU at link level: the binary needs neither" \
 check "its md5sums cover every file" is "$(dpkg-deb -I "$deb" md5sums | awk '{print "/" $2}' | sort)" "$expected"
 check "its README links to no file" lacks "$(cat "$out/root/usr/share/doc/metaballs/README")" '](\|\.png\|\.md'
 if command -v lintian >/dev/null; then
-  # The project has no licence yet, so no copyright file: that error alone may remain.
+  # The project has no licence yet, so no copyright file: that error alone may remain. lintian
+  # reports any warning of appstreamcli's as a failed validation; the one the metainfo may draw,
+  # having no homepage to name (CheckMetadata.sh), is allowed, and no other.
   tags=$(lintian --pedantic "$deb" 2>/dev/null | grep -v ' no-copyright-file$')
+  if ! appstreamcli validate-tree --no-net "$out/root" 2>&1 | grep -E '^[EW]: ' | grep -vq ': url-homepage-missing$'; then
+    tags=$(grep -v ' appstream-metadata-validation-failed ' <<<"$tags")
+  fi
   check "lintian --pedantic finds nothing more than the missing licence" is "$tags" ""
 fi
 
