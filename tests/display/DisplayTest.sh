@@ -142,12 +142,12 @@ compat | compat-wayland)
   [ "$sdl" = compat-wayland ] && sdlvars=(SDL_VIDEODRIVER=wayland)
   ;;
 esac
-sdlversion=$(program=$loadedsdl display="" run_program 2>&1)
+sdlversion=$(program=$loadedsdl display="" run_program 2>"$out/loaded-sdl.txt")
 case $sdlversion in
 1.2.[0-9]) loaded=classic ;;
 1.2.[1-4][0-9]) loaded=classic ;;
 1.2.*) loaded=compat ;;
-*) echo "SKIP: no SDL 1.2 to load: $sdlversion"; exit 77 ;;
+*) echo "SKIP: no SDL 1.2 to load: $(cat "$out/loaded-sdl.txt")"; exit 77 ;;
 esac
 if [ "$sdl" = installed ]; then
   sdl=$loaded
@@ -156,12 +156,19 @@ elif [ "${sdl%-wayland}" != "$loaded" ]; then
   exit 77
 fi
 
+running=()
+for scenario in "${scenarios[@]}"; do
+  declare -F "scenario_$scenario" >/dev/null || { echo "no scenario $scenario"; exit 2; }
+  reason=$(server_leaves "$scenario")
+  [ -z "$reason" ] && running+=("$scenario") || echo "[$sdl, wm $wm] $scenario skipped: $reason"
+done
+[ ${#running[@]} != 0 ] || { echo "SKIP: every scenario is left out here"; exit 77; }
+
 start_server || exit 1
 layout us
 # Each scenario from the same server; one that starts a server of its own leaves it behind.
 home_display=$display
-for scenario in "${scenarios[@]}"; do
-  declare -F "scenario_$scenario" >/dev/null || { echo "no scenario $scenario"; exit 2; }
+for scenario in "${running[@]}"; do
   "scenario_$scenario"
   finish
   display=$home_display unset_env=()

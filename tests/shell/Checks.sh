@@ -34,7 +34,7 @@ lacks() { ! grep -q -e "$2" <<<"$1" || { echo "('$2' in: $(echo "$1" | tr '\n' '
 fails() { echo "$*"; return 1; }
 
 # Nanoseconds, so that deadlines and sleeps may be fractions of a second times $slow.
-scaled_ns() { awk -v s="$1" -v f="${slow:-1}" 'BEGIN { printf "%d", s * f * 1e9 }'; }
+scaled_ns() { awk -v s="$1" -v f="${slow:-1}" 'BEGIN { printf "%.0f", s * f * 1e9 }'; }
 await() {
   local deadline said
   deadline=$(($(date +%s%N) + $(scaled_ns "$1")))

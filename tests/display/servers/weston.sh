@@ -6,6 +6,15 @@ rdp_client=$(command -v xfreerdp3 || command -v xfreerdp || echo xfreerdp)
 server_tools=(Xwayland weston "$rdp_client" openssl)
 server_session=""
 
+# weston 10: SDL 2 opens no full-screen Wayland surface (it asks for a buffer scale of 0), and
+# classic SDL's mode change, which Xwayland emulates, leaves the screen black on some starts,
+# boxes or none. weston 14 and 16 pass both.
+server_leaves() {
+  local version
+  version=$(weston --version 2>/dev/null | awk '{ print $2 }')
+  [ "$1" = fullscreen ] && [ "$sdl" != compat ] && [ "${version%%.*}" -le 10 ] 2>/dev/null &&
+    echo "on weston $version, $sdl SDL's full screen fails for weston's or SDL's sake"
+}
 weston_display() {
   display=$(grep -o 'xserver listening on display :[0-9]*' "$out/wm.log" 2>/dev/null | head -1 | grep -o ':[0-9]*$') &&
     [ -n "$display" ]

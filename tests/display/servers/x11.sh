@@ -12,6 +12,7 @@
 #   shot WINDOW NAME      what the user sees of WINDOW ("root": all of it) as $out/NAME.png
 #   keyboard_back         waits, after a box closes, until keys reach the window below again
 #   layout NAME           the keyboard layout that typed keys follow
+#   server_leaves SCENARIO  why this version of the server is not asked to run it, if it is not
 # A new display server is a new file here, its name the suite's WM argument, and its
 # configurations in tests/CMakeLists.txt.
 server_tools=()
@@ -36,3 +37,4 @@ key() { DISPLAY=$display xdotool key --delay 50 "$@"; }
 shot() { DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null; }
 keyboard_back() { :; }
 layout() { setxkbmap -display "$display" "$1"; }
+server_leaves() { :; }
