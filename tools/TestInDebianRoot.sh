@@ -21,7 +21,10 @@ if [ ! -f "$root/.made" ]; then
   rm -rf "$root"
   mkdir -p "$cache"
   echo "Making a minbase Debian $codename root in $root from $mirror (debootstrap's output in $cache/$codename.log)"
-  debootstrap --variant=minbase "$codename" "$root" "$mirror" >"$cache/$codename.log" 2>&1 ||
+  # A debootstrap older than the release knows no script for it; testing's is sid's.
+  script=()
+  [ -e "/usr/share/debootstrap/scripts/$codename" ] || script=(/usr/share/debootstrap/scripts/sid)
+  debootstrap --variant=minbase "$codename" "$root" "$mirror" "${script[@]}" >"$cache/$codename.log" 2>&1 ||
     { tail -n 15 "$cache/$codename.log"; echo "debootstrap failed"; exit 1; }
   # The README's first step on a bare machine.
   chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
