@@ -5,11 +5,12 @@
 # SDL is "classic" (classic SDL 1.2), "compat" (sdl12-compat, its window on X11),
 # "compat-wayland" (sdl12-compat with SDL_VIDEODRIVER=wayland, its window a native Wayland
 # surface) or "installed" (whichever the system loads by default). Which one is loaded is asked
-# of the library itself (LOADED_SDL), and a configuration whose library is not there skips: on
-# Debian 13 the default libSDL-1.2.so.0 is sdl12-compat, and there is no classic SDL. WM names the display
-# server's profile in servers/ (mutter, kwin, weston), or else a window manager on an X server
-# (servers/x11.sh: "none" for a bare one). The SCENARIOs are Scenarios.sh's, each taking its own
-# reference pictures. Exits 77 when a tool is missing.
+# of the library itself (LOADED_SDL). WM names the display server's profile in servers/
+# (mutter, kwin, weston), or else a window manager on an X server (servers/x11.sh: "none" for a
+# bare one). The SCENARIOs are Scenarios.sh's, each taking its own reference pictures. Exits 77
+# when a tool is missing, when the configuration's SDL is not there (on Debian 13 the default
+# libSDL-1.2.so.0 is sdl12-compat, and there is no classic SDL), or when the server's profile
+# leaves out every scenario asked for.
 # For a program built for another processor, RUNNER runs it and the helpers (for example
 # "qemu-aarch64 -L SYSROOT"), and SDL_COMPAT_DIR and TARGET_ROOT say where sdl12-compat lies.
 set -u
