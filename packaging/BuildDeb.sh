@@ -5,6 +5,9 @@
 # Prints the package's path. Depends joins what the binary links, as dpkg-shlibdeps reads it,
 # and what it loads by name at run time, which no tool can see.
 set -euo pipefail
+# A package's folders are 0755 and its files 0644 whatever the builder's umask: Debian 13 gives
+# its users 0002.
+umask 022
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
