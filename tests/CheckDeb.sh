@@ -10,7 +10,8 @@ command -v dpkg-shlibdeps >/dev/null || { echo "SKIP: dpkg-dev is not installed"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/shell/Checks.sh"
 
-deb=$("$here/../packaging/BuildDeb.sh" "$out") || { echo "FAIL: the package builds"; exit 1; }
+# Built as a user of Debian 13 builds it, whose umask is 0002: the package's modes are Debian's.
+deb=$(umask 002 && "$here/../packaging/BuildDeb.sh" "$out") || { echo "FAIL: the package builds"; exit 1; }
 files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort)
 expected="/usr/bin/metaballs
 /usr/share/applications/metaballs.desktop
