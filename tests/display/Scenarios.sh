@@ -156,6 +156,7 @@ scenario_boxes() {
 # a click where the suite has the pointer, else by Return; then the keys reach the program.
 scenario_fullscreen() {
   begin "full screen: the help box above it, dismissed, then the keys reach the program"
+  shot root desktop
   launch LD_PRELOAD="$frozen"
   local h
   wait_window "Start FullScreen" >/dev/null || { check "the full-screen question appears" false; return; }
@@ -177,6 +178,8 @@ scenario_fullscreen() {
   settle 1
   shot root fullscreen
   check "the surface is drawn full screen" more "$(lit_shot fullscreen)" 5000
+  # A compositor's desktop is not black: the surface must also be more than the desktop.
+  check "and it is not the desktop behind it" changed desktop fullscreen
   if [ "$profile" = x11 ] && [ "$sdl" = classic ]; then
     check "a full-screen window covers the screen" has "$(DISPLAY=$display xwininfo -root -tree)" ' 1024x768+0+0 '
   elif [ "$profile" = x11 ] && [ "$wm" = none ]; then
