@@ -1,4 +1,4 @@
-# A thin front over CMake that also installs what a fresh Debian 12 machine lacks. `make help`
+# A thin front over CMake that also installs what a fresh Debian machine (12 or 13) lacks. `make help`
 # lists the targets; the CMake configurations they use are named in CMakePresets.json.
 BUILD ?= build
 PREFIX ?= /usr/local
