@@ -13,28 +13,28 @@ available() { apt-cache policy "$1" 2>/dev/null | grep -q 'Candidate: [^(]'; }
 
 # Sets missing (what to install) and unknown (what apt does not offer).
 resolve() {
-  local spec name choice
+  local want name choice
   missing=() unknown=()
-  for spec in "$@"; do
-    case $spec in
+  for want in "$@"; do
+    case $want in
     *'?')
-      name=${spec%'?'}
+      name=${want%'?'}
       installed "$name" || ! available "$name" || missing+=("$name")
       ;;
     *'|'*)
       choice=""
-      for name in ${spec//|/ }; do
+      for name in ${want//|/ }; do
         installed "$name" && { choice=installed; break; }
       done
       if [ -z "$choice" ]; then
-        for name in ${spec//|/ }; do
+        for name in ${want//|/ }; do
           available "$name" && { choice=$name; break; }
         done
-        case $choice in '') unknown+=("$spec") ;; *) missing+=("$choice") ;; esac
+        case $choice in '') unknown+=("$want") ;; *) missing+=("$choice") ;; esac
       fi
       ;;
     *)
-      installed "$spec" || missing+=("$spec")
+      installed "$want" || missing+=("$want")
       ;;
     esac
   done
