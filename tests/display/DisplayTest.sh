@@ -20,6 +20,11 @@ scenarios=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 profile=x11
 [ -f "$here/servers/$wm.sh" ] && profile=$wm
+# What a profile leaves out (servers/x11.sh lists what each defines): no tools of its own, no
+# D-Bus session, no pointer, no wait after a box, every scenario run.
+server_tools=() server_session="" server_pointer=""
+keyboard_back() { :; }
+server_leaves() { :; }
 . "$here/servers/$profile.sh"
 if [ "$server_session" = dbus ] && [ -z "${METABALLS_OWN_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }

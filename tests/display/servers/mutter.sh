@@ -4,7 +4,6 @@
 # focus sends it.
 server_tools=(Xwayland pipewire wireplumber gst-launch-1.0 /usr/bin/python3)
 server_session=dbus
-server_pointer=""
 
 mutter_ready() {
   display=$(grep -o 'Using public X11 display :[0-9]*' "$out/wm.log" | grep -o ':[0-9]*$') && [ -n "$display" ] &&
@@ -35,7 +34,5 @@ mutter_input() { # mutter_input COMMAND...: one command to MutterInput.py, and i
 }
 key() { local k; for k in "$@"; do mutter_input key "$k"; sleep 0.05; done; }
 shot() { mutter_input shot "$out/$2.png"; }
-keyboard_back() { :; }
 # Mutter's virtual keyboard sends evdev codes, read as a US keyboard's.
 layout() { :; }
-server_leaves() { :; }

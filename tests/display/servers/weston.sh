@@ -4,7 +4,6 @@
 # FreeRDP 3's client is xfreerdp3, FreeRDP 2's xfreerdp.
 rdp_client=$(command -v xfreerdp3 || command -v xfreerdp || echo xfreerdp)
 server_tools=(Xwayland weston "$rdp_client" openssl)
-server_session=""
 
 # weston 10: SDL 2 opens no full-screen Wayland surface (it asks for a buffer scale of 0), and
 # classic SDL's mode change, which Xwayland emulates, leaves the screen black on some starts,
@@ -19,9 +18,7 @@ weston_display() {
   display=$(grep -o 'xserver listening on display :[0-9]*' "$out/wm.log" 2>/dev/null | head -1 | grep -o ':[0-9]*$') &&
     [ -n "$display" ]
 }
-weston_shown() {
-  DISPLAY=$viewer import -window root "$out/viewer.png" 2>/dev/null && pixel viewer 640 4 | grep -q '^204060$'
-}
+weston_shown() { shot root viewer && pixel viewer 640 4 | grep -q '^204060$'; }
 start_server() {
   start_viewer || return 1
   runtime_dir
