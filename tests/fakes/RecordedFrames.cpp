@@ -4,27 +4,25 @@
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
+#include "OpenGL12/Platform.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-static void* RecorderSymbol(const char* name)
+// Held for the whole test run, so that the record outlives the binding's own close.
+static LibraryHandle Recorder;
+
+static GlProc RecorderSymbol(const char* name)
 {
-    void* library = dlopen(RECORDING_GL_PATH, RTLD_NOW | RTLD_NOLOAD);
-    if (!library)
-        return nullptr;
-    void* symbol = dlsym(library, name);
-    dlclose(library);
-    return symbol;
+    if (!Recorder)
+        Recorder = OpenSharedLibrary(RECORDING_GL_PATH);
+    return Recorder ? FindEntryPoint(Recorder, name) : nullptr;
 }
 
 void OpenRecordingGl()
 {
-    // Held for the whole test run, so that the record outlives the binding's own close.
-    static void* const keepLoaded = dlopen(RECORDING_GL_PATH, RTLD_NOW);
-    ASSERT_NE(keepLoaded, nullptr) << dlerror();
+    ASSERT_NE(RecorderSymbol("RecordedGlCalls"), nullptr) << LastLibraryError();
     ASSERT_TRUE(GlBindingOpenFrom(RECORDING_GL_PATH, RECORDING_GLU_PATH)) << GlBindingError();
     ClearRecordedCalls();
 }

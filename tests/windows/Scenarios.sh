@@ -1,0 +1,283 @@
+# The Windows suite's scenarios, sourced by WindowsTest.sh: each a procedure scenario_NAME.
+# tests/windows/CMakeLists.txt lists which run bare and which under a window manager.
+
+marker() { [ -f "$1" ] && tr -d "\r" <"$1" | grep -q -e "$2"; }
+wait_marker() { # wait_marker FILE PATTERN SECONDS
+  await "$3" marker "$1" "$2" || { echo "($(tr -d '\r' <"$1" 2>/dev/null | tr '\n' '|'))"; return 1; }
+}
+# A window manager gives each new window the focus; on a bare server nothing does, so there the
+# test gives it to the window the keys are for.
+press() { # press WINDOW KEY...
+  if [ "$wm" = none ]; then xdotool windowfocus "$1" 2>/dev/null; settle 0.3; fi
+  xdotool key "${@:2}"
+}
+# X, Y, WIDTH and HEIGHT of a window's own area on the screen (xdotool's position counts a
+# window manager's frame twice).
+client_area() {
+  local info; info=$(xwininfo -id "$1")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info"); Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info"); HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+geometry() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+shot() { import -window "$1" "$out/$2.png" 2>/dev/null; }
+lit_shot() { lit "$out/$1.png"; }
+# How much the colour jumps inside the surface, its outline left out, per thousand lit pixels:
+# flat-coloured triangle sides (S) raise it many times over.
+roughness() {
+  local inside edges
+  inside=$(convert "$out/$1.png" -colorspace gray -threshold 0 -morphology Erode Disk:4 -format '%[fx:int(mean*w*h)]' info:)
+  edges=$(convert "$out/$1.png" -colorspace gray \
+    \( +clone -define convolve:scale='!' -bias 50% -morphology Convolve Laplacian:0 -evaluate subtract 50% -evaluate abs 0 \) \
+    \( -clone 0 -threshold 0 -morphology Erode Disk:4 \) -delete 0 -compose multiply -composite -format '%[fx:mean*w*h]' info:)
+  awk -v e="$edges" -v i="$inside" 'BEGIN { printf "%d", i > 0 ? e * 1000000 / i : 0 }'
+}
+
+# The zip unpacked below C:\ at DIR (default: unpacked); sets program_dir.
+unpack() {
+  local dir=$WINEPREFIX/drive_c/${1:-unpacked}
+  mkdir -p "$dir" && (cd "$dir" && cmake -E tar xf "$zip")
+  program_dir=$dir/$(basename "$zip" .zip)
+}
+# The program started from program_dir, with the environment given (NAME=VALUE...).
+launch() {
+  rm -f "$out/status.txt"
+  (cd "$program_dir" && env "$@" wine ./metaballs.exe >"$out/metaballs.txt" 2>&1 </dev/null
+    echo "status $?" >"$out/status.txt") &
+  job=$!
+}
+ended_with_0() { wait_marker "$out/status.txt" '^status 0$' 10; }
+finish() { kill "$job" 2>/dev/null; wineserver -k >/dev/null 2>&1; wait "$job" 2>/dev/null; }
+
+# Answers the question with a key, or a click on Yes or No where the buttons stand in wine's box.
+answer() { # answer KEY|click-Yes|click-No
+  local box X Y WIDTH HEIGHT
+  box=$(wait_window "Start FullScreen" 20) || { check "the full-screen question appears" false; return 1; }
+  settle 0.5
+  case $1 in
+    click-*)
+      client_area "$box"
+      local x=$((X + WIDTH / 2 - 34)) y=$((Y + HEIGHT - 22))
+      [ "$1" = click-No ] && x=$((X + WIDTH / 2 + 34))
+      xdotool mousemove "$x" "$y" click 1 ;;
+    *) press "$box" "$1" ;;
+  esac
+}
+# After the question, the help box dismissed by Return; sets win, the program's window.
+past_help() {
+  local help
+  help=$(wait_window "Information" 20) || { check "the help box appears" false; return 1; }
+  settle 0.5
+  press "$help" Return
+  gone Information 10 >/dev/null || { check "Return dismisses the help box" false; return 1; }
+  win=$(wait_window "$caption" 15) || { check "the window appears with its caption" false; return 1; }
+  settle 2
+}
+full_screen() { is "$(geometry "$win")" "${screen_size%x*}"; }
+
+scenario_unit() {
+  local test name
+  for test in "$build"/tests/unit/*Tests.exe; do
+    name=$(basename "$test" .exe)
+    (cd "$(dirname "$test")" && wine "./$name.exe" >"$out/$name.txt" 2>&1 </dev/null)
+    tr -d '\r' <"$out/$name.txt" | grep -E '^filled|^\[  (PASSED|FAILED)' | sed "s/^/  $name: /"
+    check "$name passes" marker "$out/$name.txt" '^\[  PASSED  \] [0-9]* tests\?\.'
+    check "and none of its tests fails" lacks "$(tr -d '\r' <"$out/$name.txt")" '^\[  FAILED  \]'
+  done
+}
+
+scenario_boxes() {
+  local probe=$build/tests/unit/MessageBoxProbe.exe answer job box
+  for answer in Return:Yes y:Yes n:No; do
+    wine "$probe" yesno "Start FullScreen" "Would You Like To Run In FullScreen Mode?" >"$out/box.txt" 2>&1 </dev/null &
+    job=$!
+    box=$(wait_window "Start FullScreen" 20) && press "$box" "${answer%%:*}"
+    check "the question answered with ${answer%%:*} says ${answer##*:}" wait_marker "$out/box.txt" "^ANSWER ${answer##*:}\$" 10
+    wait $job
+  done
+  wine "$probe" ok "Information" 'S - toggle smooth shading,\nW - toggle wireframe mode\nMinus sign - // decrease grid size / resolution\nPlus sign - // increase grid size / resolution' >"$out/box.txt" 2>&1 </dev/null &
+  job=$!
+  if box=$(wait_window "Information" 20); then
+    settle 0.5
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    check "the help box is tall enough for four lines" more "$HEIGHT" 80
+    press "$box" Return
+  fi
+  check "the help box answers OK" wait_marker "$out/box.txt" '^ANSWER OK$' 10
+  wait $job
+}
+
+scenario_zip() {
+  unpack
+  local listing sections resources binary f
+  listing=$(cd "$program_dir" && ls | tr '\n' ' ')
+  check "it holds one folder with the program, SDL, its licence and the README" \
+    is "$listing" "README.txt SDL-COPYING.txt SDL-SOURCE.txt SDL.dll metaballs.exe "
+  for binary in metaballs.exe SDL.dll; do
+    check "its $binary carries no debug sections" lacks "$(x86_64-w64-mingw32-objdump -h "$program_dir/$binary")" '\.debug'
+  done
+  sections=$(x86_64-w64-mingw32-objdump -h "$program_dir/metaballs.exe")
+  check "metaballs.exe has a resource section" has "$sections" ' \.rsrc '
+  resources=$(x86_64-w64-mingw32-strings -n 3 -el "$program_dir/metaballs.exe")
+  check "with the application icon, by the name SDL's window class takes" has "$resources" '^SDL_APP$'
+  check "and its version" has "$(echo "$resources" | tr '\n' ' ')" 'FileVersion 1\.0 '
+  local manifest
+  manifest=$(x86_64-w64-mingw32-strings -n 8 "$program_dir/metaballs.exe" | sed -n '/<assembly/,/<\/assembly>/p')
+  check "and its manifest: the themed Common Controls 6" has "$manifest" 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
+  check "Windows 7 to 11 as supported systems" is "$(grep -c '<supportedOS Id=' <<<"$manifest")" 4
+  check "and per-monitor DPI awareness" has "$manifest" '<dpiAwareness[^>]*>PerMonitorV2'
+  for f in README.txt SDL-COPYING.txt SDL-SOURCE.txt; do
+    check "$f has CR LF line ends" lacks "$(grep -cv $'\r$' "$program_dir/$f")" '^[1-9]'
+  done
+  check "the README says that no key enlarges the lattice" grep -q 'no key enlarges the lattice' "$program_dir/README.txt"
+  check "SDL's licence is the LGPL" grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$program_dir/SDL-COPYING.txt"
+  check "version 2.1" grep -q 'Version 2.1' "$program_dir/SDL-COPYING.txt"
+}
+
+# Each answer of the question in a start of its own: its default key, Y, N and the mouse.
+scenario_question() {
+  unpack
+  local how want
+  for how in Return:full y:full n:window click-Yes:full click-No:window; do
+    want=${how##*:}
+    launch
+    answer "${how%%:*}" && past_help || { finish; continue; }
+    if [ "$want" = full ]; then
+      check "${how%%:*} at the question gives the full screen" full_screen
+    else
+      check "${how%%:*} at the question gives a 640 x 480 window" is "$(geometry "$win")" 640x480
+    fi
+    press "$win" Escape
+    check "and Escape ends it with status 0" ended_with_0
+    finish
+  done
+}
+
+# The default answer: the help box above the full-screen surface, then the scene on screen and
+# the keys reaching it, with no test giving the window the focus.
+scenario_fullscreen() {
+  unpack
+  launch
+  answer Return || { finish; return; }
+  local help
+  if help=$(wait_window "Information" 20); then
+    settle 1
+    # Under a window manager SDL has minimized it by now: the box took its activation.
+    if [ "$wm" = none ]; then
+      win=$(wait_window "$caption" 5)
+      check "the full-screen surface is there behind the help box" full_screen
+    fi
+    import -window root "$out/help.png" 2>/dev/null
+    local X Y WIDTH HEIGHT
+    client_area "$help"
+    convert "$out/help.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/help-box.png"
+    check "the help box is seen above it" more "$(lit "$out/help-box.png")" $((WIDTH * HEIGHT / 2))
+    press "$help" Return
+    check "Return dismisses the help box" gone Information 10
+  else
+    check "the help box appears" false
+  fi
+  settle 2
+  import -window root "$out/scene.png" 2>/dev/null
+  local scene; scene=$(lit "$out/scene.png")
+  check "after it the scene is on screen" more "$scene" 5000
+  win=$(wait_window "$caption" 5)
+  check "in the full-screen window" full_screen
+  check "not minimized" lacks "$(xprop -id "$win" _NET_WM_STATE WM_STATE 2>&1)" '_NET_WM_STATE_HIDDEN\|Iconic'
+  xdotool key w
+  settle 1
+  import -window root "$out/lines.png" 2>/dev/null
+  check "the first W reaches it: lines" less "$(lit "$out/lines.png")" $((scene * 7 / 10))
+  xdotool key Escape
+  check "Escape ends it with status 0" ended_with_0
+  finish
+}
+
+# Windowed: S, W, minus and a resize that starts the scene over, then Escape.
+scenario_window() {
+  unpack
+  launch
+  answer n && past_help || { finish; return; }
+  check "No gives a 640 x 480 window" is "$(geometry "$win")" 640x480
+  shot "$win" filled
+  local filled; filled=$(lit_shot filled)
+  check "the surface is drawn" more "$filled" 5000
+  press "$win" s; settle 0.5; shot "$win" flat
+  check "S colours the triangles' third corners as their second: sides show" \
+    more "$(roughness flat)" $(($(roughness filled) * 2))
+  press "$win" s; settle 0.5; shot "$win" smooth
+  check "S again smooths them" less "$(roughness smooth)" $(($(roughness flat) / 2))
+  press "$win" w; settle 0.5; shot "$win" lines
+  local lines; lines=$(lit_shot lines)
+  check "W draws lines" less "$lines" $((filled * 7 / 10))
+  local m; for m in $(seq 20); do xdotool key minus; done
+  settle 0.5; shot "$win" coarse
+  local coarse; coarse=$(lit_shot coarse)
+  check "twenty minus make the surface coarser: fewer lines" less "$coarse" $((lines * 6 / 10))
+  xdotool windowsize "$win" 800 600; settle 2
+  check "a resize is followed" is "$(geometry "$win")" 800x600
+  shot "$win" resized
+  local resized; resized=$(lit_shot resized)
+  check "and starts the scene over at lattice 31: the lines are fine again" more "$resized" $((coarse * 15 / 10))
+  press "$win" w; settle 0.5; shot "$win" resized-w
+  check "the lines stay after it, and the first W keeps them (wireframe reset without glPolygonMode)" \
+    less "$(lit_shot resized-w)" $((resized * 15 / 10))
+  press "$win" w; settle 0.5; shot "$win" resized-filled
+  check "the second W fills the surface" more "$(lit_shot resized-filled)" $((resized * 15 / 10))
+  press "$win" Escape
+  check "Escape ends it with status 0" ended_with_0
+  finish
+}
+
+# The window manager's close (openbox: Alt+F4), as a user closes a window.
+scenario_close() {
+  unpack
+  launch
+  answer n && past_help || { finish; return; }
+  xdotool key alt+F4
+  check "closing the window ends it with status 0" ended_with_0
+  finish
+}
+
+# Unpacked below a folder whose name has spaces and letters beyond ASCII. wine converts such a
+# path through the locale, which any desktop session has: without one (env -i) it cannot start
+# the program there at all, so the start gives it the one a fresh Debian has.
+scenario_odd-path() {
+  unpack "Program Files/Métaballs – démo für Ünïcode"
+  launch LANG=C.UTF-8
+  answer n && past_help || { finish; return; }
+  shot "$win" filled
+  check "it runs from there and draws" more "$(lit_shot filled)" 5000
+  press "$win" Escape
+  check "Escape ends it with status 0" ended_with_0
+  finish
+}
+
+# An OpenGL32.dll in the program's folder that lacks an entry the program calls, and one that is
+# no DLL at all. Windows looks in the program's folder first; wine prefers its own unless told.
+scenario_broken-gl() {
+  local kind text
+  for kind in incomplete not-a-dll; do
+    unpack "$kind"
+    if [ "$kind" = incomplete ]; then
+      cp "$build/tests/broken/OpenGL32.dll" "$program_dir/"
+      text='^The GL library "OpenGL32.dll" has no entry point gl[A-Za-z0-9]*$'
+    else
+      echo "not a library" >"$program_dir/OpenGL32.dll"
+      text='^Could not load the GL library "OpenGL32.dll" : error 193 .'
+    fi
+    launch WINEDLLOVERRIDES="$WINEDLLOVERRIDES;opengl32=n" WINEDEBUG=trace+msgbox
+    local box
+    if box=$(wait_window "Error" 20); then
+      settle 0.5
+      local said
+      said=$(sed -n 's/.*trace:msgbox:MSGBOX_OnInit L"\(.*\)"\r\{0,1\}$/\1/p' "$out/metaballs.txt" | sed 's/\\"/"/g')
+      check "$kind: the \"Error\" box names the library and what the loader said" has "$said" "$text"
+      check "$kind: no question is asked first" no_window "Start FullScreen"
+      press "$box" Return
+      check "$kind: OK ends it with status 0" ended_with_0
+    else
+      check "$kind: the \"Error\" box appears" false
+    fi
+    finish
+  done
+}
