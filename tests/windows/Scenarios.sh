@@ -29,7 +29,19 @@ roughness() {
   edges=$(convert "$out/$1.png" -colorspace gray \
     \( +clone -define convolve:scale='!' -bias 50% -morphology Convolve Laplacian:0 -evaluate subtract 50% -evaluate abs 0 \) \
     \( -clone 0 -threshold 0 -morphology Erode Disk:4 \) -delete 0 -compose multiply -composite -format '%[fx:mean*w*h]' info:)
-  awk -v e="$edges" -v i="$inside" 'BEGIN { printf "%d", i > 0 ? e * 1000000 / i : 0 }'
+  awk -v e="$edges" -v i="$inside" 'BEGIN { printf "%d", (i > 0 ? e * 1000000 / i : 0) }'
+}
+
+# Pictures judged apart from where the moving balls stand: the percentage of the surface's outline
+# that its pixels fill (a filled surface all of it, lines far less), and the gaps between lines,
+# one for each triangle big enough to show one (fewer on a coarser lattice).
+lit_and_closed() { convert "$out/$1.png" -fill white +opaque black -format '%[fx:int(mean*w*h)] ' -write info: \
+  -morphology Close Disk:4 -format '%[fx:int(mean*w*h)]' info:; }
+coverage() { lit_and_closed "$1" | awk '{ printf "%d", ($2 > 0 ? $1 * 100 / $2 : 0) }'; }
+gaps() {
+  convert "$out/$1.png" -fill white +opaque black \( +clone -morphology Close Disk:4 \) -compose difference -composite \
+    -threshold 50% -define connected-components:verbose=true -define connected-components:area-threshold=2 \
+    -connected-components 4 info: 2>/dev/null | grep -c 'gray(255)\|srgb(255,255,255)'
 }
 
 # The zip unpacked below C:\ at DIR (default: unpacked); sets program_dir.
@@ -178,15 +190,15 @@ scenario_fullscreen() {
   fi
   settle 2
   import -window root "$out/scene.png" 2>/dev/null
-  local scene; scene=$(lit "$out/scene.png")
-  check "after it the scene is on screen" more "$scene" 5000
+  check "after it the scene is on screen" more "$(lit_shot scene)" 5000
+  check "filled" more "$(coverage scene)" 94
   win=$(wait_window "$caption" 5)
   check "in the full-screen window" full_screen
   check "not minimized" lacks "$(xprop -id "$win" _NET_WM_STATE WM_STATE 2>&1)" '_NET_WM_STATE_HIDDEN\|Iconic'
   xdotool key w
   settle 1
   import -window root "$out/lines.png" 2>/dev/null
-  check "the first W reaches it: lines" less "$(lit "$out/lines.png")" $((scene * 7 / 10))
+  check "the first W reaches it: lines" less "$(coverage lines)" 80
   xdotool key Escape
   check "Escape ends it with status 0" ended_with_0
   finish
@@ -199,30 +211,28 @@ scenario_window() {
   answer n && past_help || { finish; return; }
   check "No gives a 640 x 480 window" is "$(geometry "$win")" 640x480
   shot "$win" filled
-  local filled; filled=$(lit_shot filled)
-  check "the surface is drawn" more "$filled" 5000
+  check "the surface is drawn" more "$(lit_shot filled)" 5000
+  check "filled" more "$(coverage filled)" 94
   press "$win" s; settle 0.5; shot "$win" flat
   check "S colours the triangles' third corners as their second: sides show" \
     more "$(roughness flat)" $(($(roughness filled) * 2))
   press "$win" s; settle 0.5; shot "$win" smooth
   check "S again smooths them" less "$(roughness smooth)" $(($(roughness flat) / 2))
   press "$win" w; settle 0.5; shot "$win" lines
-  local lines; lines=$(lit_shot lines)
-  check "W draws lines" less "$lines" $((filled * 7 / 10))
+  check "W draws lines" less "$(coverage lines)" 80
   local m; for m in $(seq 20); do xdotool key minus; done
   settle 0.5; shot "$win" coarse
-  local coarse; coarse=$(lit_shot coarse)
-  check "twenty minus make the surface coarser: fewer lines" less "$coarse" $((lines * 6 / 10))
+  local coarse; coarse=$(gaps coarse)
+  check "twenty minus make the surface coarser: fewer, larger triangles" less "$coarse" $(($(gaps lines) * 7 / 10))
   xdotool windowsize "$win" 800 600; settle 2
   check "a resize is followed" is "$(geometry "$win")" 800x600
   shot "$win" resized
-  local resized; resized=$(lit_shot resized)
-  check "and starts the scene over at lattice 31: the lines are fine again" more "$resized" $((coarse * 15 / 10))
+  check "and starts the scene over at lattice 31: many more triangles" more "$(gaps resized)" $((coarse * 3 / 2))
+  check "the lines stay after it (wireframe reset without glPolygonMode)" less "$(coverage resized)" 80
   press "$win" w; settle 0.5; shot "$win" resized-w
-  check "the lines stay after it, and the first W keeps them (wireframe reset without glPolygonMode)" \
-    less "$(lit_shot resized-w)" $((resized * 15 / 10))
+  check "the first W after it keeps them" less "$(coverage resized-w)" 80
   press "$win" w; settle 0.5; shot "$win" resized-filled
-  check "the second W fills the surface" more "$(lit_shot resized-filled)" $((resized * 15 / 10))
+  check "the second W fills the surface" more "$(coverage resized-filled)" 94
   press "$win" Escape
   check "Escape ends it with status 0" ended_with_0
   finish

@@ -47,7 +47,10 @@ wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c echo ready >"$out/warmup.txt" 2>&1 </dev/null
 
 echo "[wine, $wm] $scenario"
-"scenario_$scenario"
+# A shell error inside a scenario ends it where it stands: that is a failure, not a pass.
+ran_through=no
+"scenario_$scenario"; ran_through=yes
+[ "$ran_through" = yes ] || check "the scenario runs to its end" false
 if [ $((passed + failed)) = 0 ]; then
   echo "skipped: the scenario checked nothing"
   exit 77
