@@ -18,7 +18,7 @@ TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xaut
                 $(COMPOSITOR_PACKAGES)
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
 WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
-WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick
+WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick openbox
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
 ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils xvfb xauth xdotool \
                  x11-utils x11-xkb-utils x11-xserver-utils xkb-data imagemagick
@@ -46,7 +46,7 @@ help:
 	@echo "make               build the program in $(BUILD)/ (installs the Debian packages it lacks)"
 	@echo "make run           build and start the program"
 	@echo "make test          build and run every test: plain, under the sanitizers, portable, on one processor"
-	@echo "make test-debian13 make test in a fresh clone on a Debian 13 root of its own (as root; cached)"
+	@echo "make test-debian13 make test and test-windows in a fresh clone on a Debian 13 root of its own (as root; cached)"
 	@echo "make bench         build and run the benchmarks"
 	@echo "make install       install below PREFIX (now $(PREFIX)), through sudo where that needs root"
 	@echo "make uninstall     remove what make install put there"
@@ -87,7 +87,7 @@ test: deps-test
 
 # make test on Debian 13 too, in a minbase root of its own kept in /var/cache/metaballs (root only).
 test-debian13:
-	tools/TestInDebianRoot.sh trixie test
+	tools/TestInDebianRoot.sh trixie test test-windows
 
 bench: deps-bench
 	cmake --preset bench
@@ -119,7 +119,7 @@ windows-zip: windows
 	@zip=$$(packaging/BuildWindowsZip.sh build-windows build-windows/sdl) && echo "Windows zip: $$zip"
 
 test-windows: deps-wine windows-zip
-	tests/windows/WindowsTest.sh build-windows build-windows/metaballs-*-windows-x86_64.zip
+	ctest --preset windows -j $(JOBS)
 
 arm64: deps-arm64
 	tools/cross/FetchArm64Sysroot.sh $(CURDIR)/build-arm64/sysroot

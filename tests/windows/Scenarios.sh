@@ -93,7 +93,7 @@ scenario_unit() {
     (cd "$(dirname "$test")" && wine "./$name.exe" >"$out/$name.txt" 2>&1 </dev/null)
     tr -d '\r' <"$out/$name.txt" | grep -E '^filled|^\[  (PASSED|FAILED)' | sed "s/^/  $name: /"
     check "$name passes" marker "$out/$name.txt" '^\[  PASSED  \] [0-9]* tests\?\.'
-    check "and none of its tests fails" lacks "$(tr -d '\r' <"$out/$name.txt")" '^\[  FAILED  \]'
+    check "and none of its tests fails" is "$(tr -d '\r' <"$out/$name.txt" | grep -c '^\[  FAILED  \]')" 0
   done
 }
 

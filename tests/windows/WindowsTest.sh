@@ -25,8 +25,9 @@ done
 [ "$wm" = none ] || command -v "$wm" >/dev/null || { echo "skipped: $wm is not installed"; exit 77; }
 [ -f "$zip" ] || { echo "FAIL: no zip at $zip (make windows-zip makes it)"; exit 1; }
 
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d)
+# The prefix (some 700 MB) in the build tree, which has the room a tmpfs /tmp may lack.
+export WINEPREFIX=$out/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
 cleanup() {
   wineserver -k >/dev/null 2>&1
   stop_servers
