@@ -43,10 +43,11 @@ static void ExpectCall(const GlCall& call, const char* name, std::vector<double>
         EXPECT_EQ(call.args[a], args[a]) << name << " argument " << a;
 }
 
-static void ExpectSetupViewCalls(const std::vector<GlCall>& calls, int width, double aspect)
+static void ExpectSetupViewCalls(const std::vector<GlCall>& calls, int width, int height)
 {
     ASSERT_GE(calls.size(), 13u);
-    ExpectCall(calls[0], "glViewport", { 0, 0, double(width), calls[0].args[3] });
+    const double aspect = double(width) / double(height);
+    ExpectCall(calls[0], "glViewport", { 0, 0, double(width), double(height) });
     ExpectCall(calls[1], "glMatrixMode", { 0x1701 });
     ExpectCall(calls[2], "glLoadIdentity", {});
     ExpectCall(calls[3], "gluPerspective", { 45.0, aspect, 0.1, 100.0 });
@@ -99,7 +100,9 @@ TEST_F(Shell, RunProgramStartsUpInOrderAndEndsOnEscape)
     EXPECT_EQ(IconsSet, (std::vector<size_t>{ 1 })) << "once, once the window exists, before the help box";
 
     // One frame at ElapsedMs 0 (ticks did not move since the start), after the view set-up.
-    ExpectSetupViewCalls(RecordedCalls(), 640, 640.0 / 480.0);
+    ExpectSetupViewCalls(RecordedCalls(), 640, 480);
+    EXPECT_EQ(ShownBoxes[0].glCallsBefore, 0u);
+    EXPECT_EQ(ShownBoxes[1].glCallsBefore, 0u) << "the help box comes before any GL call of the view";
     EXPECT_EQ(StartTicks, 5000u);
     EXPECT_EQ(ElapsedMs, 0u);
     EXPECT_EQ(GlLibrary, nullptr) << "shutdown closes the binding";
@@ -172,16 +175,35 @@ TEST_F(Shell, StartUpFailuresShowTheErrorAndShutDown)
     }
 }
 
+// The box names the library that lacks the entry, of two different files.
 TEST_F(Shell, AMissingEntryPointStopsBeforeSdlStarts)
 {
-    // The recording GL serves as GLU too and lacks gluPerspective.
-    ASSERT_TRUE(GlBindingOpenFrom(RECORDING_GL_PATH, RECORDING_GL_PATH));
-    RunProgram();
-    ASSERT_EQ(ShownBoxes.size(), 1u);
-    EXPECT_EQ(ShownBoxes[0].title, "Error");
-    EXPECT_EQ(ShownBoxes[0].text,
-              std::string("The GLU library \"") + RECORDING_GL_PATH + "\" has no entry point gluPerspective");
-    EXPECT_EQ(SdlCallNames(), (Names{ "SDL_Quit" }));
+#ifdef _WIN32
+    const char* const otherLibrary = "msvcrt.dll";
+#else
+    const char* const otherLibrary = "libm.so.6";
+#endif
+    const struct
+    {
+        const char *gl, *glu;
+        std::string text;
+    } cases[] = {
+        { RECORDING_GL_PATH, otherLibrary,
+          std::string("The GLU library \"") + otherLibrary + "\" has no entry point gluPerspective" },
+        { otherLibrary, RECORDING_GLU_PATH,
+          std::string("The GL library \"") + otherLibrary + "\" has no entry point glBegin" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResetFakeSdl();
+        ShownBoxes.clear();
+        ASSERT_TRUE(GlBindingOpenFrom(c.gl, c.glu));
+        RunProgram();
+        ASSERT_EQ(ShownBoxes.size(), 1u);
+        EXPECT_EQ(ShownBoxes[0].title, "Error");
+        EXPECT_EQ(ShownBoxes[0].text, c.text);
+        EXPECT_EQ(SdlCallNames(), (Names{ "SDL_Quit" }));
+    }
 }
 
 TEST_F(Shell, SetupViewSetsTheViewAndResetsTheScene)
@@ -195,8 +217,7 @@ TEST_F(Shell, SetupViewSetsTheViewAndResetsTheScene)
         SetupView(size[0], size[1]);
         const std::vector<GlCall> calls = RecordedCalls();
         EXPECT_EQ(calls.size(), 13u);
-        ExpectSetupViewCalls(calls, size[0], double(size[0]) / double(size[1]));
-        EXPECT_EQ(calls[0].args[3], size[1]);
+        ExpectSetupViewCalls(calls, size[0], size[1]);
         EXPECT_EQ(LatticeSize, 31);
         EXPECT_FALSE(Wireframe);
         EXPECT_TRUE(SmoothColours);
@@ -359,23 +380,26 @@ TEST_F(Shell, EventsAreDispatchedByTheirSymbols)
 
 TEST_F(Shell, AResizeSetsTheModeAndTheViewAgain)
 {
+    // In a window and in full screen: the mode is set again with the flags chosen at start.
+    const uint32_t flags[] = { WindowVideoFlags, FullScreenVideoFlags };
     const int resizes[][4] = { { 800, 600, 800, 600 }, { 300, 0, 300, 1 }, { 0, 200, 0, 200 } };
-    for (const auto& r : resizes) {
-        SCOPED_TRACE(testing::Message() << r[0] << " x " << r[1]);
-        ResetFakeSdl();
-        ClearRecordedCalls();
-        LatticeSize = 12;
-        FakeSdl.events = { KeyDownEvent(27), ResizeEvent(r[0], r[1]) };
-        EXPECT_TRUE(HandleEvents());
-        ASSERT_EQ(FakeSdl.calls.size(), 1u);
-        EXPECT_EQ(FakeSdl.calls[0].args, (std::vector<long long>{ r[2], r[3], 0, WindowVideoFlags }));
-        const std::vector<GlCall> calls = RecordedCalls();
-        ExpectSetupViewCalls(calls, r[2], double(r[2]) / double(r[3]));
-        EXPECT_EQ(calls[0].args[3], r[3]);
-        EXPECT_EQ(LatticeSize, 31);
-        for (const GlCall& call : calls)
-            EXPECT_STRNE(call.name, "glPolygonMode");
-    }
+    for (const uint32_t videoFlags : flags)
+        for (const auto& r : resizes) {
+            SCOPED_TRACE(testing::Message() << r[0] << " x " << r[1] << ", flags " << videoFlags);
+            ResetFakeSdl();
+            ClearRecordedCalls();
+            VideoFlags = videoFlags;
+            LatticeSize = 12;
+            FakeSdl.events = { KeyDownEvent(27), ResizeEvent(r[0], r[1]) };
+            EXPECT_TRUE(HandleEvents());
+            ASSERT_EQ(FakeSdl.calls.size(), 1u);
+            EXPECT_EQ(FakeSdl.calls[0].args, (std::vector<long long>{ r[2], r[3], 0, videoFlags }));
+            const std::vector<GlCall> calls = RecordedCalls();
+            ExpectSetupViewCalls(calls, r[2], r[3]);
+            EXPECT_EQ(LatticeSize, 31);
+            for (const GlCall& call : calls)
+                EXPECT_STRNE(call.name, "glPolygonMode");
+        }
     // A mode that cannot be set leaves nothing to draw on: the loop ends with the error.
     ResetFakeSdl();
     ClearRecordedCalls();
@@ -414,6 +438,13 @@ TEST_F(Shell, TheClockMovesHalfWayAndFollowsTheWrap)
     FakeSdl.ticks = 0xFFFFFFFCu;
     UpdateClock();
     EXPECT_EQ(ElapsedMs, 0xFFFFFFFDu);
+
+    // The counter itself wraps past the start: the unsigned difference is the time since.
+    ElapsedMs = 0;
+    StartTicks = 0xFFFFFF00u;
+    FakeSdl.ticks = 0x00000080u;
+    UpdateClock();
+    EXPECT_EQ(ElapsedMs, 0xC0u) << "half of the 0x180 ms since the start";
 
     // 49.7 days on, the tick difference wraps to near 0 and the clock comes down after it.
     ElapsedMs = 0xFFFFFF00u;

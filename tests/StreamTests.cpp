@@ -110,7 +110,6 @@ TEST_P(Stream, EveryFrameSendsThePinnedCalls)
     EXPECT_TRUE(same) << "the frames sent:\n" << table;
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, Stream, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithTheFrameWorker" : "OnTheGlThread";
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, Stream, testing::Values(false, true), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithTheFrameWorker" : "OnTheGlThread";
+});

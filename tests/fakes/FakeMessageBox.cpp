@@ -1,4 +1,5 @@
 #include "FakeMessageBox.h"
+#include "RecordedFrames.h"
 
 #include <cstdio>
 
@@ -20,7 +21,7 @@ void SetWindowIcon()
 
 MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
 {
-    ShownBoxes.push_back({ text, title, buttons });
+    ShownBoxes.push_back({ text, title, buttons, RecordedCalls().size() });
     if (BoxAnswers.empty())
         return buttons == MessageBoxYesNo ? AnswerYes : AnswerOk;
     const MessageBoxAnswer answer = BoxAnswers.front();

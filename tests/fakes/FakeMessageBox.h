@@ -13,6 +13,7 @@ struct ShownBox
 {
     std::string text, title;
     MessageBoxButtons buttons;
+    size_t glCallsBefore;  // GL calls recorded when the box appeared
 };
 
 extern std::vector<ShownBox> ShownBoxes;
