@@ -179,4 +179,6 @@ for scenario in "${running[@]}"; do
   finish
   display=$home_display unset_env=()
 done
+# A run whose scenarios all stood aside checked nothing: that is a skip, not a pass.
+[ $((passed + failed)) != 0 ] || { echo "SKIP: nothing was checked here"; exit 77; }
 report

@@ -316,7 +316,6 @@ scenario_failures() {
 # without drawing into the terminal, switching its screen or setting its title.
 scenario_terminal() {
   begin "no display, in a terminal: one line, nothing else, status 0"
-  [ "$wm" = none ] || { echo "  skipped: no window manager takes part"; return; }
   command -v script >/dev/null || { echo "  skipped: script is not installed"; return; }
   local how command started took typescript expected
   quote() { printf '%q ' "$@"; }
