@@ -118,10 +118,12 @@ TEST_F(Polygoniser, ACornerExactlyOnTheLevelIsTheCrossingPointOfItsEdges)
                 call.args[2] == corner.z)
                 found++;
         EXPECT_GT(found, 0) << "no vertex at the corner on the level";
-        EXPECT_EQ(EdgeVertex(LatticeAt(Cells[0][0][0].corner[c.edgesTouchingIt[0].first]),
-                             LatticeAt(Cells[0][0][0].corner[c.edgesTouchingIt[0].second]))
-                      .x,
-                  corner.x);
+        // All three components: along some edges one or two of them never change.
+        const Vec3f crossing = EdgeVertex(LatticeAt(Cells[0][0][0].corner[c.edgesTouchingIt[0].first]),
+                                          LatticeAt(Cells[0][0][0].corner[c.edgesTouchingIt[0].second]));
+        EXPECT_EQ(crossing.x, corner.x);
+        EXPECT_EQ(crossing.y, corner.y);
+        EXPECT_EQ(crossing.z, corner.z);
     }
 }
 
