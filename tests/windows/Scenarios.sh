@@ -204,7 +204,7 @@ scenario_fullscreen() {
   finish
 }
 
-# Windowed: S, W, minus and a resize that starts the scene over, then Escape.
+# Windowed: S, W and minus, then Escape.
 scenario_window() {
   unpack
   launch
@@ -222,8 +222,24 @@ scenario_window() {
   check "W draws lines" less "$(coverage lines)" 80
   local m; for m in $(seq 20); do xdotool key minus; done
   settle 0.5; shot "$win" coarse
+  check "twenty minus make the surface coarser: fewer, larger triangles" less "$(gaps coarse)" $(($(gaps lines) * 7 / 10))
+  press "$win" Escape
+  check "Escape ends it with status 0" ended_with_0
+  finish
+}
+
+# A resize through the window manager's frame in wireframe on a coarse lattice: the scene starts
+# over at 31 with the lines kept (wireframe reset without glPolygonMode), then W, W and Escape.
+# A bare server has no frame to resize with, and wine 10 does not follow a resize from outside.
+scenario_resize() {
+  unpack
+  launch
+  answer n && past_help || { finish; return; }
+  press "$win" w
+  local m; for m in $(seq 20); do xdotool key minus; done
+  settle 0.5; shot "$win" coarse
   local coarse; coarse=$(gaps coarse)
-  check "twenty minus make the surface coarser: fewer, larger triangles" less "$coarse" $(($(gaps lines) * 7 / 10))
+  check "W and twenty minus: coarse lines" less "$(coverage coarse)" 80
   xdotool windowsize "$win" 800 600; settle 2
   check "a resize is followed" is "$(geometry "$win")" 800x600
   shot "$win" resized
