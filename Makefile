@@ -118,8 +118,9 @@ windows: deps-windows
 windows-zip: windows
 	@zip=$$(packaging/BuildWindowsZip.sh build-windows build-windows/sdl) && echo "Windows zip: $$zip"
 
+# Each scenario makes a wine prefix of some 700 MB: four at a time hold under 3 GB.
 test-windows: deps-wine windows-zip
-	ctest --preset windows -j $(JOBS)
+	ctest --preset windows -j 4
 
 arm64: deps-arm64
 	tools/cross/FetchArm64Sysroot.sh $(CURDIR)/build-arm64/sysroot
