@@ -85,7 +85,7 @@ test: deps-test
 	@# On one processor every frame runs on the GL thread alone, and the worker's tests skip.
 	taskset -c 0 ctest --preset one-processor
 
-# make test on Debian 13 too, in a minbase root of its own kept in /var/cache/metaballs (root only).
+# make test and test-windows on Debian 13 too, in a minbase root of its own kept in /var/cache/metaballs (root only).
 test-debian13:
 	tools/TestInDebianRoot.sh trixie test test-windows
 
