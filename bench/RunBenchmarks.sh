@@ -7,12 +7,11 @@ set -euo pipefail
 bench=$1
 shift
 . "$(dirname "$0")/../tests/shell/Checks.sh"
-trap stop_servers EXIT
+output=$(mktemp)
+trap 'stop_servers; rm -f "$output"' EXIT
 start_xvfb
 # Google Benchmark exits 0 even after a benchmark gave up with an error: its output tells. The
 # frame worker's figures are left out, not wrong, where one processor is all there is.
-output=$(mktemp)
-trap 'stop_servers; rm -f "$output"' EXIT
 DISPLAY=$display "$bench" "$@" | tee "$output"
 if grep 'ERROR OCCURRED' "$output" | grep -vq 'no second processor'; then
   echo "FAIL: a benchmark stopped with an error"

@@ -1,40 +1,9 @@
-#include "AppShell.h"
-#include "FakeMessageBox.h"
-#include "FakeSdl.h"
-#include "FrameWorker.h"
-#include "RecordedFrames.h"
-#include "metaballs.h"
-
-#include "OpenGL12/OpenGL12.h"
 #include "tests/SceneAtSize.h"
-
-#include <gtest/gtest.h>
+#include "tests/ShellFixture.h"
 
 #include <cmath>
 
 typedef std::vector<std::string> Names;
-
-class Shell : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ResetFakeSdl();
-        ShownBoxes.clear();
-        BoxAnswers.clear();
-        IconsSet.clear();
-        ElapsedMs = 0;
-        StartTicks = 0;
-        VideoFlags = WindowVideoFlags;
-        OpenRecordingGl();
-        ResetScene();
-    }
-    void TearDown() override
-    {
-        StopFrameWorker();
-        GlBindingClose();
-    }
-};
 
 static void ExpectCall(const GlCall& call, const char* name, std::vector<double> args)
 {

@@ -3,15 +3,7 @@
 // a resize. Linux on x86-64 and arm64 and Windows under wine each run this suite, so each must
 // send these very calls. After a change meant to alter the picture, the failure prints the new
 // table.
-#include "AppShell.h"
-#include "FakeSdl.h"
-#include "FrameWorker.h"
-#include "RecordedFrames.h"
-#include "metaballs.h"
-
-#include "OpenGL12/OpenGL12.h"
-
-#include <gtest/gtest.h>
+#include "tests/ShellFixture.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -72,22 +64,8 @@ static void TakeStep(const std::string& step)
     }
 }
 
-class Stream : public ::testing::TestWithParam<bool>
-{
-protected:
-    void SetUp() override
-    {
-        ResetFakeSdl();
-        FakeSdl.log = false;
-        OpenRecordingGl();
-        ResetScene();
-    }
-    void TearDown() override
-    {
-        StopFrameWorker();
-        GlBindingClose();
-    }
-};
+class Stream : public Shell, public ::testing::WithParamInterface<bool>
+{};
 
 TEST_P(Stream, EveryFrameSendsThePinnedCalls)
 {

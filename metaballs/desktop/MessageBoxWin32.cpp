@@ -9,7 +9,8 @@
 // SDL's window while it holds a full-screen mode, or none.
 static HWND SdlFullScreenWindow()
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface() || !(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN))
+    const SDL_Surface* surface = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
+    if (!surface || !(surface->flags & SDL_FULLSCREEN))
         return nullptr;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -110,14 +110,7 @@ wait_exit() {
   wait "$pid"; status=$?; pid=""
 }
 
-lit_shot() { lit "$out/$1.png"; }
 differ() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | awk '{ printf "%d\n", $1 }'; }
-# Sets X, Y, WIDTH and HEIGHT: the window's place on the screen, frame excluded.
-place() {
-  eval "$(DISPLAY=$display xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print "X=" $4} /Absolute upper-left Y:/ {print "Y=" $4}
-    /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
-}
-geometry() { place "$1"; echo "${WIDTH}x$HEIGHT"; }
 # The colour of one pixel of a screenshot, as RRGGBB.
 pixel() { convert "$out/$1.png" -crop "1x1+$2+$3" -depth 8 -format '%[hex:u]' info: | cut -c1-6; }
 # Whether the box is on top where it is: its background shows just inside its corners.

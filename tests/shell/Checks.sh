@@ -13,6 +13,9 @@
 #                            of the class $window_class, where that is set)
 #   gone NAME SECONDS        the visible window named NAME closes within the time
 #   lit PNG                  the number of pixels of the picture that are not black
+#   lit_shot NAME            the same for $out/NAME.png
+#   place WINDOW             sets X, Y, WIDTH and HEIGHT: the window's place on the screen,
+#                            frame excluded; geometry WINDOW prints WIDTHxHEIGHT
 #   report                   the closing line; true when nothing failed
 # Every time is multiplied by $slow (1 unless the script sets it); windows are looked for on
 # $display, or $DISPLAY.
@@ -82,3 +85,9 @@ no_window() { ! visible_window "$1" >/dev/null; }
 wait_window() { await "${2:-10}" visible_window "$1"; }
 gone() { await "$2" no_window "$1"; }
 lit() { convert "$1" -precision 15 -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h)]' info:; }
+lit_shot() { lit "$out/$1.png"; }
+place() {
+  eval "$(DISPLAY=${display:-$DISPLAY} xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print "X=" $4} /Absolute upper-left Y:/ {print "Y=" $4}
+    /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
+}
+geometry() { place "$1"; echo "${WIDTH}x$HEIGHT"; }

@@ -11,25 +11,14 @@ press() { # press WINDOW KEY...
   if [ "$wm" = none ]; then xdotool windowfocus "$1" 2>/dev/null; settle 0.3; fi
   xdotool key "${@:2}"
 }
-# X, Y, WIDTH and HEIGHT of a window's own area on the screen (xdotool's position counts a
-# window manager's frame twice).
-client_area() {
-  local info; info=$(xwininfo -id "$1")
-  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info"); Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info"); HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
-}
-geometry() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 shot() { import -window "$1" "$out/$2.png" 2>/dev/null; }
-lit_shot() { lit "$out/$1.png"; }
-# How much the colour jumps inside the surface, its outline left out, per thousand lit pixels:
-# flat-coloured triangle sides (S) raise it many times over.
+# How much the colour jumps inside the surface, its outline left out, per million pixels of the
+# inside: flat-coloured triangle sides (S) raise it many times over.
 roughness() {
-  local inside edges
-  inside=$(convert "$out/$1.png" -colorspace gray -threshold 0 -morphology Erode Disk:4 -format '%[fx:int(mean*w*h)]' info:)
-  edges=$(convert "$out/$1.png" -colorspace gray \
-    \( +clone -define convolve:scale='!' -bias 50% -morphology Convolve Laplacian:0 -evaluate subtract 50% -evaluate abs 0 \) \
-    \( -clone 0 -threshold 0 -morphology Erode Disk:4 \) -delete 0 -compose multiply -composite -format '%[fx:mean*w*h]' info:)
-  awk -v e="$edges" -v i="$inside" 'BEGIN { printf "%d", (i > 0 ? e * 1000000 / i : 0) }'
+  convert "$out/$1.png" -colorspace gray \( -clone 0 -threshold 0 -morphology Erode Disk:4 \) \
+    \( -clone 0 -define convolve:scale='!' -bias 50% -morphology Convolve Laplacian:0 -evaluate subtract 50% -evaluate abs 0 \) \
+    \( -clone 2 -clone 1 -compose multiply -composite \) -delete 0,2 -format '%[fx:mean*w*h] ' info: |
+    awk '{ printf "%d", ($1 > 0 ? $2 * 1000000 / $1 : 0) }'
 }
 
 # Pictures judged apart from where the moving balls stand: the percentage of the surface's outline
@@ -59,6 +48,17 @@ launch() {
 }
 ended_with_0() { wait_marker "$out/status.txt" '^status 0$' 10; }
 finish() { kill "$job" 2>/dev/null; wineserver -k >/dev/null 2>&1; wait "$job" 2>/dev/null; }
+# From program_dir through the question (answered by ANSWER) and the help box; sets win.
+start() { # start ANSWER [NAME=VALUE...]
+  launch "${@:2}"
+  answer "$1" && past_help || { finish; return 1; }
+}
+# Escape to the program's window, which must end with status 0.
+escape_ends_it() {
+  press "$win" Escape
+  check "Escape ends it with status 0" ended_with_0
+  finish
+}
 
 # Answers the question with a key, or a click on Yes or No where the buttons stand in wine's box.
 answer() { # answer KEY|click-Yes|click-No
@@ -67,7 +67,7 @@ answer() { # answer KEY|click-Yes|click-No
   settle 0.5
   case $1 in
     click-*)
-      client_area "$box"
+      place "$box"
       local x=$((X + WIDTH / 2 - 34)) y=$((Y + HEIGHT - 22))
       [ "$1" = click-No ] && x=$((X + WIDTH / 2 + 34))
       xdotool mousemove "$x" "$y" click 1 ;;
@@ -110,7 +110,7 @@ scenario_boxes() {
   job=$!
   if box=$(wait_window "Information" 20); then
     settle 0.5
-    eval "$(xdotool getwindowgeometry --shell "$box")"
+    place "$box"
     check "the help box is tall enough for four lines" more "$HEIGHT" 80
     press "$box" Return
   fi
@@ -151,16 +151,13 @@ scenario_question() {
   local how want
   for how in Return:full y:full n:window click-Yes:full click-No:window; do
     want=${how##*:}
-    launch
-    answer "${how%%:*}" && past_help || { finish; continue; }
+    start "${how%%:*}" || continue
     if [ "$want" = full ]; then
       check "${how%%:*} at the question gives the full screen" full_screen
     else
       check "${how%%:*} at the question gives a 640 x 480 window" is "$(geometry "$win")" 640x480
     fi
-    press "$win" Escape
-    check "and Escape ends it with status 0" ended_with_0
-    finish
+    escape_ends_it
   done
 }
 
@@ -180,7 +177,7 @@ scenario_fullscreen() {
     fi
     import -window root "$out/help.png" 2>/dev/null
     local X Y WIDTH HEIGHT
-    client_area "$help"
+    place "$help"
     convert "$out/help.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/help-box.png"
     check "the help box is seen above it" more "$(lit "$out/help-box.png")" $((WIDTH * HEIGHT / 2))
     press "$help" Return
@@ -207,8 +204,7 @@ scenario_fullscreen() {
 # Windowed: S, W and minus, then Escape.
 scenario_window() {
   unpack
-  launch
-  answer n && past_help || { finish; return; }
+  start n || return
   check "No gives a 640 x 480 window" is "$(geometry "$win")" 640x480
   shot "$win" filled
   check "the surface is drawn" more "$(lit_shot filled)" 5000
@@ -223,9 +219,7 @@ scenario_window() {
   local m; for m in $(seq 20); do xdotool key minus; done
   settle 0.5; shot "$win" coarse
   check "twenty minus make the surface coarser: fewer, larger triangles" less "$(gaps coarse)" $(($(gaps lines) * 7 / 10))
-  press "$win" Escape
-  check "Escape ends it with status 0" ended_with_0
-  finish
+  escape_ends_it
 }
 
 # A resize through the window manager's frame in wireframe on a coarse lattice: the scene starts
@@ -233,8 +227,7 @@ scenario_window() {
 # A bare server has no frame to resize with, and wine 10 does not follow a resize from outside.
 scenario_resize() {
   unpack
-  launch
-  answer n && past_help || { finish; return; }
+  start n || return
   press "$win" w
   local m; for m in $(seq 20); do xdotool key minus; done
   settle 0.5; shot "$win" coarse
@@ -249,16 +242,13 @@ scenario_resize() {
   check "the first W after it keeps them" less "$(coverage resized-w)" 80
   press "$win" w; settle 0.5; shot "$win" resized-filled
   check "the second W fills the surface" more "$(coverage resized-filled)" 94
-  press "$win" Escape
-  check "Escape ends it with status 0" ended_with_0
-  finish
+  escape_ends_it
 }
 
 # The window manager's close (openbox: Alt+F4), as a user closes a window.
 scenario_close() {
   unpack
-  launch
-  answer n && past_help || { finish; return; }
+  start n || return
   xdotool key alt+F4
   check "closing the window ends it with status 0" ended_with_0
   finish
@@ -269,13 +259,10 @@ scenario_close() {
 # the program there at all, so the start gives it the one a fresh Debian has.
 scenario_odd-path() {
   unpack "Program Files/Métaballs – démo für Ünïcode"
-  launch LANG=C.UTF-8
-  answer n && past_help || { finish; return; }
+  start n LANG=C.UTF-8 || return
   shot "$win" filled
   check "it runs from there and draws" more "$(lit_shot filled)" 5000
-  press "$win" Escape
-  check "Escape ends it with status 0" ended_with_0
-  finish
+  escape_ends_it
 }
 
 # An OpenGL32.dll in the program's folder that lacks an entry the program calls, and one that is
