@@ -13,6 +13,19 @@ start_windowed() {
   settle 1
 }
 
+# A full-screen surface among an X server's windows: SDL 1.2's window over the whole screen, or
+# SDL 2's full-screen window, which asks for the screen's origin and, with no window manager to
+# honour it, stands centred where its window would (only that request tells the two apart).
+fullscreen_surface() {
+  local tree w; tree=$(DISPLAY=$display xwininfo -root -tree)
+  grep -q ' 1024x768+0+0 ' <<<"$tree" && { echo "(a window over the whole screen)"; return 0; }
+  w=$(grep -o '0x[0-9a-f]* "Metaballs demo.* 640x480+192+144 ' <<<"$tree" | cut -d' ' -f1)
+  [ -n "$w" ] && DISPLAY=$display xprop -id "$w" WM_NORMAL_HINTS | grep -q 'user specified location: 0, 0' &&
+    { echo "(SDL 2's full-screen window $w)"; return 0; }
+  echo "(no full-screen window in: $(tr '\n' '|' <<<"$tree"))"; return 1
+}
+no_fullscreen_surface() { local said; said=$(fullscreen_surface) || return 0; echo "$said"; return 1; }
+
 # The first $1 processors this shell may use, as taskset's list.
 first_processors() {
   taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
@@ -145,11 +158,20 @@ scenario_boxes() {
   check "a close request ($close_via) dismisses the help box" gone Information 3
   win=$(wait_window "$caption")
   check "the program runs in a 640 x 480 window" is "$(geometry "$win")" 640x480
+  check "and no full-screen surface" no_fullscreen_surface
   check "the boxes have the window's class" is "$boxclass" "$(property "$win" WM_CLASS)"
   icon=$(DISPLAY=$display xprop -id "$win" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2 | cut -d, -f1-2)
   check "the window has the application icon" has "$icon" '^\(16,16\|32,32\|48,48\|64,64\)$'
   key Escape; wait_exit 3
   check "status 0" ended_with_0
+  finish
+  launch LD_PRELOAD="$frozen"
+  wait_window "Start FullScreen" >/dev/null || { check "the full-screen question appears again" false; return; }
+  key Return
+  wait_window "Information" >/dev/null && key Return
+  settle 1
+  check "Return alone at the question answers Yes: a full-screen surface" fullscreen_surface
+  key Escape; wait_exit 3
 }
 
 # Full screen on every display server: the help box shows above the surface, and is dismissed by
@@ -213,8 +235,7 @@ scenario_x-errors() {
     check "boxes that cannot be shown go to standard error: the question, on one line" has "$text" \
       '^Start FullScreen: Would You Like To Run In FullScreen Mode?$'
     check "and the help box's" has "$text" '^W - toggle wireframe mode$'
-    check "and take the default answer: full screen" has "$(DISPLAY=$display xwininfo -root -tree)" \
-      ' 1024x768+0+0 \|Metaballs demo.* 640x480+192+144 '
+    check "and take the default answer: full screen" fullscreen_surface
     settle 1
   else
     check "the program runs when no box can be shown" fails "($(stderr_text))"
