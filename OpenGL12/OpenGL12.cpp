@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // clang-format off
 #define DEFINE_SLOT(ret, slot, name, params) ret (APIENTRY *slot) params = nullptr;
@@ -21,9 +22,7 @@ static char BindingError[1024];
 static char GlLibraryName[512];
 static char GluLibraryName[512];
 
-// clang-format off
-#define ENTRY_ROW(ret, slot, name, params) { name, [] { return slot != nullptr; } },
-// clang-format on
+#define ENTRY_ROW(ret, slot, name, params) { name, &slot },
 static const GlEntry Gl11Entries[] = { GL11_ENTRIES(ENTRY_ROW) };
 static const GlEntry WglEntries[] = { WGL_ENTRIES(ENTRY_ROW) };
 static const GlEntry Gl12Entries[] = { GL12_ENTRIES(ENTRY_ROW) };
@@ -46,6 +45,14 @@ int GlGroupEntries(GlGroup group, const GlEntry** entries)
 {
     *entries = Groups[group].rows;
     return Groups[group].count;
+}
+
+GlProc GlEntryAddress(const GlEntry& entry)
+{
+    // Every slot is a function pointer of GlProc's size, typed or not.
+    GlProc address;
+    std::memcpy(&address, entry.slot, sizeof address);
+    return address;
 }
 
 // Each slot from its own name, cast to its own type.

@@ -47,7 +47,9 @@ const char* MissingCalledEntry(bool* fromGlu);
 struct GlEntry
 {
     const char* name;
-    bool (*filled)();
+    const void* slot;  // the slot's own address
 };
 enum GlGroup { Gl11Group, WglGroup, Gl12Group, GluGroup, GlGroupCount };
 int GlGroupEntries(GlGroup group, const GlEntry** entries);
+// What the entry's slot holds now, nullptr if it is empty.
+GlProc GlEntryAddress(const GlEntry& entry);

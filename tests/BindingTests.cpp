@@ -64,6 +64,7 @@ TEST_F(Binding, OpensTheSystemLibrariesWithoutWindowSystemEntries)
     EXPECT_EQ(FilledSlots(Gl11Group), 336);
     EXPECT_EQ(FilledSlots(GluGroup), 51);
     EXPECT_EQ(FilledSlots(WglGroup), 0);
+    EXPECT_STREQ(SlotHoldingAnotherEntry(), nullptr);
     EXPECT_STREQ(GlBindingError(), "");
 
     // Already open: nothing is loaded or resolved again.

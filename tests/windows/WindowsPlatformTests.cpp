@@ -19,11 +19,8 @@ TEST(WindowsBinding, OpensOpenGL32AndGlu32)
     ASSERT_TRUE(GlBindingOpen()) << GlBindingError();
     EXPECT_EQ(FilledSlots(Gl11Group), 336);
     EXPECT_EQ(FilledSlots(GluGroup), 51);
-    // A window-system slot is filled exactly when the library has the name (GetProcAddress).
-    const GlEntry* entries;
-    const int count = GlGroupEntries(WglGroup, &entries);
-    for (int e = 0; e < count; e++)
-        EXPECT_EQ(entries[e].filled(), FindEntryPoint(GlLibrary, entries[e].name) != nullptr) << entries[e].name;
+    // Every slot, the window system's too, holds what GetProcAddress gives for its own name.
+    EXPECT_STREQ(SlotHoldingAnotherEntry(), nullptr);
     std::printf("filled: OpenGL 1.1 %d of 336, window system %d of 21, OpenGL 1.2 %d of 35, GLU %d of 51\n",
                 FilledSlots(Gl11Group), FilledSlots(WglGroup), FilledSlots(Gl12Group), FilledSlots(GluGroup));
     GlBindingClose();
