@@ -115,6 +115,30 @@ TEST_P(PlainFormulas, FieldAndDrawPassMatchThePlainFormulasForEverySize)
     }
 }
 
+// A value exactly on the level is not below it, in the field step's flags as in the definition.
+// One ball of radius 0.5 at the origin puts six points of the size-8 lattice exactly at 1.0; the
+// other two, of radius 0, add nothing.
+TEST_P(PlainFormulas, AValueExactlyOnTheLevelCountsAsNotBelow)
+{
+    const int n = 8;
+    StartSceneAtSize(n);
+    Balls[0] = { 0.5f, { 0, 0, 0 } };
+    Balls[1] = { 0, { 0.3f, 0.1f, -0.2f } };
+    Balls[2] = { 0, { -0.6f, 0.7f, 0.4f } };
+    ClearRecordedCalls();
+    StartFrameSurface();
+    SendFrameSurface();
+    int onLevel = 0;
+    for (int i = 0; i <= n; i++)
+        for (int j = 0; j <= n; j++)
+            for (int k = 0; k <= n; k++)
+                onLevel += Lattice.value[i][j][k] == IsoLevel;
+    ASSERT_EQ(onLevel, 6);
+    ExpectPlainField(n);
+    ExpectPlainCases(n);
+    ExpectPlainCalls(n);
+}
+
 // Balls far larger than the program's give frames of more triangles than the ring holds. With
 // the GL thread late to start sending, the worker fills the ring and waits for room, plane after
 // plane; nothing may be lost, repeated or reordered.

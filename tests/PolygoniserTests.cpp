@@ -1,10 +1,15 @@
+#include "CellCases.h"
+#include "LookUpTable/LookUpTable.h"
 #include "RecordedFrames.h"
+#include "TriangleRing.h"
 #include "metaballs.h"
+#include "tests/SceneAtSize.h"
 
 #include "OpenGL12/OpenGL12.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -153,4 +158,36 @@ TEST_F(Polygoniser, ColourGrowsWithDistanceAndSaturatesBlue)
     EXPECT_FLOAT_EQ(calls[1].args[0], 0.5f);
     EXPECT_GE(calls[2].args[2], 1.0);
     EXPECT_GE(calls[3].args[2], 1.0);
+}
+
+// The frame worker makes room in the ring for RowTriangles before each row; the busiest row a
+// field can give must fit it. Row (0, 0) at the largest size, its corners below and above the
+// level in a pattern that repeats every two points along k, so that each cell and its mirror
+// image, the next cell, both have cases with the table's most triangles.
+TEST(TriangleRing, TheBusiestRowFitsTheRoomMadeForARow)
+{
+    const int n = MaxLatticeSize;
+    StartSceneAtSize(n);
+    const bool below[2][2][2] = { { { false, true }, { true, false } }, { { false, true }, { true, true } } };  // [i][j][k % 2]
+    static uint8_t flags[LatticeAxis * LatticeAxis];
+    for (int i = 0; i < 2; i++) {
+        for (int j = 0; j < 2; j++)
+            for (int k = 0; k <= n; k++) {
+                Lattice.value[i][j][k] = below[i][j][k % 2] ? 0.5f : 2.0f;
+                flags[j * LatticeAxis + k] = below[i][j][k % 2] ? BelowFlag : 0;
+            }
+        ClassifyCornerRow(i, 0, flags);
+    }
+    int most = 0;
+    for (const int32_t* row : TriTable) {
+        int t = 0;
+        while (t < 15 && row[t] != -1)
+            t += 3;
+        most = std::max(most, t / 3);
+    }
+    static TriangleRecord ring[RingTriangles];
+    BeginCellPlane(0);
+    const int32_t written = RecordCellRow(0, 0, ring, 0);
+    ASSERT_EQ(written, n * most) << "not every cell of the row has a case of the most triangles";
+    EXPECT_LE(written, RowTriangles(n));
 }
