@@ -7,6 +7,7 @@
 #include <fenv.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,9 +149,20 @@ static unsigned short X87ControlWord()
 }
 #endif
 
+// Linux starts a process with every exception masked, so a module start that forgot to mask
+// would look right. A constructor with a priority runs before every C++ static initialiser,
+// the binding's module start among them: it unmasks, for the module start to mask again.
+static bool UnmaskedBeforeModuleStart;
+__attribute__((constructor(101))) static void UnmaskBeforeModuleStart()
+{
+    UnmaskedBeforeModuleStart = feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID) != -1;
+}
+
 TEST(FloatingPoint, EveryExceptionIsMaskedWithRoundingToNearest)
 {
     volatile double five = 5.0, zero = 0.0;
+    if (!UnmaskedBeforeModuleStart)
+        std::printf("this processor cannot trap: the module start's masking is not seen\n");
     EXPECT_EQ(fegetexcept(), 0) << "module start left exceptions unmasked";
     EXPECT_EQ(five / zero, HUGE_VAL);
 
