@@ -71,6 +71,21 @@ TEST(TriTable, RowsNameExactlyTheCutEdgesAndEndInMinusOne)
     }
 }
 
+// Whether edges a and b lie on one face of the cell, so that a side between their crossing
+// points runs along that face.
+static bool OnOneFace(int a, int b)
+{
+    static const int faces[6][4] = { { 0, 1, 2, 3 }, { 4, 5, 6, 7 }, { 0, 1, 5, 4 },
+                                     { 1, 2, 6, 5 }, { 2, 3, 7, 6 }, { 3, 0, 4, 7 } };
+    for (const auto& face : faces) {
+        const std::set<int> corners(face, face + 4);
+        if (corners.count(Edges[a][0]) && corners.count(Edges[a][1]) && corners.count(Edges[b][0]) &&
+            corners.count(Edges[b][1]))
+            return true;
+    }
+    return false;
+}
+
 TEST(TriTable, EachRowIsConsistentlyWound)
 {
     for (int c = 0; c < 256; c++) {
@@ -80,11 +95,14 @@ TEST(TriTable, EachRowIsConsistentlyWound)
             for (int s = 0; s < 3; s++)
                 sides[{ TriTable[c][t + s], TriTable[c][t + (s + 1) % 3] }]++;
         for (const auto& side : sides) {
+            // Once in each direction at most: two triangles that share a side go round it
+            // opposite ways.
             EXPECT_EQ(side.second, 1) << "side " << side.first.first << "-" << side.first.second;
-            // An inner side is met once more, the other way round; outer sides lie on a face.
-            const auto reverse = sides.find({ side.first.second, side.first.first });
-            if (reverse != sides.end()) {
-                EXPECT_EQ(reverse->second, 1);
+            // A side no other triangle of the row shares is on the cell's boundary, where the
+            // neighbouring cell's surface meets it: it must run along a face, not through the cell.
+            if (!sides.count({ side.first.second, side.first.first })) {
+                EXPECT_TRUE(OnOneFace(side.first.first, side.first.second))
+                    << "open side " << side.first.first << "-" << side.first.second << " crosses the cell";
             }
         }
     }
