@@ -12,7 +12,12 @@ const int StartWidth = 640;
 const int StartHeight = 480;
 const uint32_t WindowVideoFlags = SDL_OPENGL | SDL_RESIZABLE;
 const uint32_t FullScreenVideoFlags = SDL_OPENGL | SDL_FULLSCREEN;
+#ifndef __EMSCRIPTEN__
 static_assert(WindowVideoFlags == 0x00000012 && FullScreenVideoFlags == 0x80000002, "SDL 1.2's video flags");
+#else
+// The web toolchain's SDL 1.2 numbers its flags as its SDL 1.3 base does, and reads them so.
+static_assert(WindowVideoFlags == 0x05000000 && FullScreenVideoFlags == 0x04800000, "the web SDL's video flags");
+#endif
 static_assert(SDLK_ESCAPE == 27 && SDLK_s == 115 && SDLK_w == 119 && SDLK_MINUS == 45 && SDLK_PLUS == 43,
               "SDL 1.2's key symbols");
 

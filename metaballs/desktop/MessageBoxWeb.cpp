@@ -1,0 +1,28 @@
+// The message boxes of a web page: the browser's own modal boxes, which block the program as a
+// desktop box does. They have no title of the page's choosing (the browser names the page) and
+// their buttons are OK and Cancel: OK answers Yes, Cancel No.
+#include "desktop/MessageBox.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(int, BrowserConfirm, (const char* text), { return window.confirm(UTF8ToString(text)) ? 1 : 0; });
+EM_JS(void, BrowserAlert, (const char* text), { window.alert(UTF8ToString(text)); });
+// The page fills the browser's window with its canvas from now on (web/metaballs.html).
+EM_JS(void, FillPageFromNowOn, (), { if (Module.fillPage) Module.fillPage(); });
+// clang-format on
+
+MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
+{
+    (void)title;
+    if (buttons == MessageBoxOk) {
+        BrowserAlert(text);
+        return AnswerOk;
+    }
+    // The only question is whether to run full screen. A page cannot go full screen without a
+    // user's gesture: Yes fills the page now, and the page goes full screen at the first key.
+    if (!BrowserConfirm(text))
+        return AnswerNo;
+    FillPageFromNowOn();
+    return AnswerYes;
+}
