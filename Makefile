@@ -20,6 +20,8 @@ BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
 WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick openbox
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
+WEB_PACKAGES = cmake make emscripten python3
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(RUN_PACKAGES) libgtest-dev chromium python3-websocket
 ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils xvfb xauth xdotool \
                  x11-utils x11-xkb-utils x11-xserver-utils xkb-data imagemagick
 
@@ -35,7 +37,7 @@ ARM64_GTEST_CMAKE = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cma
                     -DMETABALLS_ARM64_SYSROOT=$(CURDIR)/build-arm64/sysroot
 
 .PHONY: build run help test test-debian13 bench install uninstall clean windows windows-zip test-windows deb arm64 test-arm64 \
-        deps-run deps-test deps-bench deps-windows deps-wine deps-deb deps-arm64
+        web serve-web test-web deps-run deps-test deps-bench deps-windows deps-wine deps-deb deps-arm64 deps-web deps-web-test
 
 build: deps-run
 	cmake -S . -B $(BUILD) -DMETABALLS_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -56,6 +58,9 @@ help:
 	@echo "make test-windows  run the Windows build's tests under wine"
 	@echo "make arm64         cross-build the program and its tests for 64-bit ARM Linux in build-arm64/"
 	@echo "make test-arm64    run the arm64 build's tests under qemu"
+	@echo "make web           build the web page in build-web/ (index.html, metaballs.js, metaballs.wasm)"
+	@echo "make serve-web     build the web page and serve it on 127.0.0.1 (WEB_PORT, now $(WEB_PORT))"
+	@echo "make test-web      run the web page's tests in headless Chromium"
 	@echo "make clean         remove $(BUILD)/ and every build-*/ tree"
 
 run: build
@@ -75,6 +80,10 @@ deps-deb:
 	$(call install_missing,$(DEB_PACKAGES))
 deps-arm64:
 	$(call install_missing,$(ARM64_PACKAGES))
+deps-web:
+	$(call install_missing,$(WEB_PACKAGES))
+deps-web-test:
+	$(call install_missing,$(WEB_TEST_PACKAGES))
 
 test: deps-test
 	@for preset in test $(UNIT_PRESETS); do \
@@ -140,6 +149,30 @@ test-arm64: arm64
 	ctest --preset arm64 -j 4
 	ctest --preset arm64-sanitize -j 4
 	ctest --preset arm64-display -j 4
+
+# The toolchain runs Node.js scripts that need Debian's own modules, which a Node.js not from
+# Debian does not look for.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8031
+# The frames of the page's calls set beside the native program's: the first ones a user sees,
+# and frames hours apart, where the C libraries' sin and cos would part if they rounded apart.
+WEB_FRAMES = 18
+WEB_CLOCK_STEPS = 16 1000003
+
+web: deps-web
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DMETABALLS_TESTS=OFF -DMETABALLS_WERROR=ON >/dev/null
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+	@echo "Web page: build-web/index.html with metaballs.js and metaballs.wasm (make serve-web serves it)"
+
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ in a browser (Ctrl+C stops the server)."
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
+test-web: deps-web-test web
+	cmake --preset test >/dev/null
+	cmake --build --preset test -j $(JOBS) --target NativeStream
+	/usr/bin/python3 tests/web/WebTest.py build-web build-test/tests/NativeStream build-web/test $(WEB_FRAMES) \
+	  $(WEB_CLOCK_STEPS)
 
 deb: deps-deb
 	@deb=$$(packaging/BuildDeb.sh $(BUILD)/deb) && echo "Debian package: $$deb" && \

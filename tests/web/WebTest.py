@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The web page as a user meets it, in headless Chromium driven through its DevTools protocol.
 
-WebTest.py PAGE_DIR NATIVE_STREAM OUT serves PAGE_DIR on 127.0.0.1, opens it in Chromium
-(found on PATH, or named by CHROMIUM), answers the boxes, types keys and judges the pictures
-(kept in OUT), then sets the calls the page records beside those of NATIVE_STREAM, the native
-program's shell at the same clock. Exits 0 when every check holds.
+WebTest.py PAGE_DIR NATIVE_STREAM OUT FRAMES STEP... serves PAGE_DIR on 127.0.0.1, opens it in
+Chromium (found on PATH, or named by CHROMIUM), answers the boxes, types keys and judges the
+pictures (kept in OUT). Then, for each STEP, it runs the page with a clock that moves STEP ms at
+every frame shown and sets its first FRAMES frames of calls beside those of the native program's
+shell at the same clock (the program NATIVE_STREAM writes them). Exits 0 when every check holds;
+prints the page's frame rate.
 """
 import base64
 import functools
@@ -26,9 +28,6 @@ import websocket
 HELP_TEXT = ("S - toggle smooth shading,\r\nW - toggle wireframe mode\r\n"
              "Minus sign - // decrease grid size / resolution\r\nPlus sign - // increase grid size / resolution")
 QUESTION = "Would You Like To Run In FullScreen Mode?"
-# The frames whose calls are compared, the first with the set-up of the view.
-COMPARED_FRAMES = 10
-
 failures = 0
 
 
@@ -83,6 +82,7 @@ class Browser:
         self.events = []
         self.dialogs = []
         self.dialog_answers = []
+        self.script = None
         self.send("Page.enable")
         self.send("Runtime.enable")
 
@@ -153,8 +153,12 @@ class Browser:
     def open(self, url, answers, before=None):
         self.dialogs = []
         self.dialog_answers = list(answers)
+        # A script stays for every later page until it is removed.
+        if self.script:
+            self.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": self.script})
+            self.script = None
         if before:
-            self.send("Page.addScriptToEvaluateOnNewDocument", {"source": before})
+            self.script = self.send("Page.addScriptToEvaluateOnNewDocument", {"source": before})["identifier"]
         self.send_nowait("Page.navigate", {"url": url})
 
     def key(self, key, code, key_code, text=None):
@@ -236,6 +240,11 @@ def picture(rows):
     return {"lit": lit // 2, "bluish": bluish // 2, "roughness": round(steps / max(pairs, 1), 2)}
 
 
+def differing(a, b):
+    """Pixels of two pictures of one size whose brightness differs visibly."""
+    return sum(abs(sum(p) - sum(q)) > 6 for ra, rb in zip(a[::2], b[::2]) for p, q in zip(ra, rb)) // 2
+
+
 def record_of(browser, frames):
     """The page's recorded calls up to the glClear that begins frame `frames`, as bytes."""
     script = """(() => {
@@ -276,11 +285,13 @@ def frames_of(calls):
     return frames
 
 
-def compare_streams(page_calls, native_calls):
+def compare_streams(page_calls, native_calls, frames):
+    """Frame by frame (the first with the view's set-up); where one differs, how and by how much."""
     page, native = frames_of(page_calls), frames_of(native_calls)
-    check("the page recorded %d frames" % COMPARED_FRAMES, len(page) >= COMPARED_FRAMES, "(%d)" % len(page))
+    check("the page recorded %d frames" % frames, len(page) >= frames and len(native) >= frames,
+          "(%d, the native program %d)" % (len(page), len(native)))
     identical = 0
-    for f in range(min(len(page), len(native), COMPARED_FRAMES)):
+    for f in range(min(len(page), len(native), frames)):
         a, b = page[f], native[f]
         if a == b:
             identical += 1
@@ -294,19 +305,21 @@ def compare_streams(page_calls, native_calls):
               "largest difference in an argument %s" % (f, len(a), len(b), first, a[first] if first < len(a) else None,
                                                          b[first] if first < len(b) else None,
                                                          "%.3g" % largest if names_same else "(other calls)"))
-    check("the first %d frames' calls are the native program's, call for call, to the bit" % COMPARED_FRAMES,
-          identical == COMPARED_FRAMES, "(%d of %d identical)" % (identical, COMPARED_FRAMES))
+    check("the first %d frames' calls are the native program's, call for call, to the bit" % frames,
+          identical == frames, "(%d of %d identical)" % (identical, frames))
 
 
 def main():
-    page_dir, native_stream, out = sys.argv[1:4]
+    page_dir, native_stream, out, frames = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    steps = [int(step) for step in sys.argv[5:]]
     os.makedirs(out, exist_ok=True)
     server = serve(page_dir)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     browser = Browser(out)
     try:
         print("[web] No: a 640 x 480 canvas, the picture, Escape", flush=True)
-        browser.open(url, [False, True])
+        # The clock stands still, and with it the balls and the camera: pictures differ by the keys.
+        browser.open(url, [False, True], "Date.now = () => 1700000000000;")
         running = browser.wait_for("document.getElementById('status').textContent.startsWith('Running')")
         check("the page starts the program", bool(running), "(%s)" % browser.evaluate(
             "document.getElementById('status').textContent"))
@@ -321,8 +334,13 @@ def main():
               browser.evaluate("[canvas.width, canvas.height].join('x')"))
         check("the caption is the program's",
               browser.evaluate("document.title").startswith("Metaballs demo by"), browser.evaluate("document.title"))
-        filled = picture(browser.shot(os.path.join(out, "window-filled.png")))
+        smooth = browser.shot(os.path.join(out, "window-filled.png"))
+        filled = picture(smooth)
         check("a bluish surface", filled["bluish"] > 0.6 * filled["lit"] and filled["lit"] > 2000, repr(filled))
+        shown = browser.evaluate("Module.framesShown")
+        browser.pump(2)
+        print("  the page draws %.0f frames a second at 640 x 480" %
+              ((browser.evaluate("Module.framesShown") - shown) / 2), flush=True)
         browser.key("w", "KeyW", 87, "w")
         browser.pump(0.5)
         lines = picture(browser.shot(os.path.join(out, "window-lines.png")))
@@ -340,9 +358,11 @@ def main():
         browser.pump(0.5)
         browser.key("s", "KeyS", 83, "s")
         browser.pump(0.5)
-        flat = picture(browser.shot(os.path.join(out, "window-flat.png")))
-        check("S: other colours, flat ones in steps", flat["roughness"] > 1.5 * filled["roughness"] and
-              flat["bluish"] > 0.6 * flat["lit"], "(%r against %r)" % (flat, filled))
+        flat_shot = browser.shot(os.path.join(out, "window-flat.png"))
+        flat, changed = picture(flat_shot), differing(flat_shot, smooth)
+        check("S: other colours, flat ones in steps", changed > 0.3 * filled["lit"] and
+              flat["roughness"] > 1.2 * filled["roughness"] and flat["bluish"] > 0.6 * flat["lit"],
+              "(%d pixels changed; %r against %r)" % (changed, flat, filled))
         browser.key("Escape", "Escape", 27)
         ended = browser.wait_for("document.getElementById('status').textContent.includes('has ended')", 10)
         check("Escape ends the program, and the page says so", bool(ended))
@@ -363,14 +383,17 @@ def main():
         check("the first key makes it full screen", bool(full))
         browser.send("Page.navigate", {"url": "about:blank"})
 
-        print("[web] the page's calls against the native program's", flush=True)
-        # The page's clock moves 16 ms at every frame shown, from the same start as the native run.
-        browser.open(url + "?record", [False, True],
-                     "Date.now = () => 1700000000000 + 16 * ((window.Module && Module.framesShown) || 0);")
-        page_record = record_of(browser, COMPARED_FRAMES)
-        if check("the page's record", page_record is not None):
-            with open(native_stream, "rb") as f:
-                compare_streams(calls_of(page_record), calls_of(f.read()))
+        for step in steps:
+            print("[web] the page's calls against the native program's, the clock %d ms on at each frame" % step,
+                  flush=True)
+            browser.open(url + "?record", [False, True],
+                         "Date.now = () => 1700000000000 + %d * ((window.Module && Module.framesShown) || 0);" % step)
+            page_record = record_of(browser, frames)
+            native = os.path.join(out, "native-%d.bin" % step)
+            subprocess.run([native_stream, native, str(frames), str(step)], check=True, stdout=subprocess.DEVNULL)
+            if check("the page's record", page_record is not None):
+                with open(native, "rb") as f:
+                    compare_streams(calls_of(page_record), calls_of(f.read()), frames)
     finally:
         browser.close()
         server.shutdown()
