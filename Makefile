@@ -48,7 +48,7 @@ help:
 	@echo "make               build the program in $(BUILD)/ (installs the Debian packages it lacks)"
 	@echo "make run           build and start the program"
 	@echo "make test          build and run every test: plain, under the sanitizers, portable, on one processor"
-	@echo "make test-debian13 make test and test-windows in a fresh clone on a Debian 13 root of its own (as root; cached)"
+	@echo "make test-debian13 make test, test-windows and test-web in a fresh clone on a Debian 13 root of its own (as root; cached)"
 	@echo "make bench         build and run the benchmarks"
 	@echo "make install       install below PREFIX (now $(PREFIX)), through sudo where that needs root"
 	@echo "make uninstall     remove what make install put there"
@@ -94,9 +94,9 @@ test: deps-test
 	@# On one processor every frame runs on the GL thread alone, and the worker's tests skip.
 	taskset -c 0 ctest --preset one-processor
 
-# make test and test-windows on Debian 13 too, in a minbase root of its own kept in /var/cache/metaballs (root only).
+# make test, test-windows and test-web on Debian 13 too, in a minbase root of its own kept in /var/cache/metaballs (root only).
 test-debian13:
-	tools/TestInDebianRoot.sh trixie test test-windows
+	tools/TestInDebianRoot.sh trixie test test-windows test-web
 
 bench: deps-bench
 	cmake --preset bench
