@@ -238,10 +238,10 @@ RECORDED_ENTRIES(RECORDING_ENTRY)
 
 static GlProc RecordingEntry(const char* name, GlProc entry)
 {
-#define WRAP_ENTRY(slot, params, args, a, b, c, d)                    \
-    if (entry && std::strcmp(name, #slot) == 0) {                     \
+#define WRAP_ENTRY(slot, params, args, a, b, c, d)                          \
+    if (entry && std::strcmp(name, #slot) == 0) {                           \
         Forward_##slot = reinterpret_cast<decltype(Forward_##slot)>(entry); \
-        return reinterpret_cast<GlProc>(Record_##slot);               \
+        return reinterpret_cast<GlProc>(Record_##slot);                     \
     }
     RECORDED_ENTRIES(WRAP_ENTRY)
 #undef WRAP_ENTRY

@@ -73,10 +73,18 @@ struct SlotHeld
 {
     Entry& slot;
     const Entry own;
-    SlotHeld(Entry& held, Entry entry) : slot(held), own(held) { slot = entry; }
-    ~SlotHeld() { slot = own; }
+    SlotHeld(Entry& held, Entry entry) : slot(held), own(held)
+    {
+        slot = entry;
+    }
+    ~SlotHeld()
+    {
+        slot = own;
+    }
 };
+// clang-format off
 #define HOLD_SLOT(slot, entry) const SlotHeld<decltype(slot)> held_##slot{ slot, entry }
+// clang-format on
 
 // The polygoniser's two GL entries go to empty functions while one of these is alive.
 struct EmptyGl

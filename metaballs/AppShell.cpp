@@ -1,7 +1,7 @@
 #include "AppShell.h"
 
-#include "desktop/Desktop.h"
 #include "FrameWorker.h"
+#include "desktop/Desktop.h"
 #include "desktop/MessageBox.h"
 #include "metaballs.h"
 

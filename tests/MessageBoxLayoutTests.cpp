@@ -137,6 +137,7 @@ TEST(MessageBoxLayout, EachDesktopGivesOneStandingAndItsConduct)
         SdlFullScreen fullScreen;
         BoxStanding standing;
     };
+    // clang-format off
     const Case cases[] = {
         { false, NoX11FullScreen, BoxOnBareServer },
         { false, FullScreenAboveManager, BoxAboveBareFullScreen },
@@ -145,6 +146,7 @@ TEST(MessageBoxLayout, EachDesktopGivesOneStandingAndItsConduct)
         { true, FullScreenManaged, BoxDialogOfFullScreen },
         { true, FullScreenAboveManager, BoxAboveManagedDesktop },
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "window manager " << c.windowManager << ", full screen " << c.fullScreen);
         EXPECT_EQ(StandingOf(c.windowManager, c.fullScreen), c.standing);

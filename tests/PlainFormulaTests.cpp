@@ -2,9 +2,9 @@
 // 32-bit values, the same crossing points, the same colours, in the same order.
 #include "CellCases.h"
 #include "FrameWorker.h"
-#include "RecordedFrames.h"
 #include "PlainReference.h"
 #include "Planes.h"
+#include "RecordedFrames.h"
 #include "TriangleRing.h"
 #include "metaballs.h"
 

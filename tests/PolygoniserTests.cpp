@@ -168,7 +168,8 @@ TEST(TriangleRing, TheBusiestRowFitsTheRoomMadeForARow)
 {
     const int n = MaxLatticeSize;
     StartSceneAtSize(n);
-    const bool below[2][2][2] = { { { false, true }, { true, false } }, { { false, true }, { true, true } } };  // [i][j][k % 2]
+    const bool below[2][2][2] = { { { false, true }, { true, false } },
+                                  { { false, true }, { true, true } } };  // [i][j][k % 2]
     static uint8_t flags[LatticeAxis * LatticeAxis];
     for (int i = 0; i < 2; i++) {
         for (int j = 0; j < 2; j++)

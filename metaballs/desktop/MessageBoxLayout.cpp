@@ -136,13 +136,13 @@ BoxStanding StandingOf(bool windowManager, SdlFullScreen fullScreen)
 //   active while SDL's full screen settled.
 static const BoxConduct Conducts[BoxStandingCount] = {
     // override transient frame  focus           grab   active  focus back      wait
-    { false, false, true, FocusItself, false, 0, FocusItself, false },           // BoxOnBareServer
-    { true, false, true, FocusItself, true, 0, FocusItself, false },             // BoxAboveBareFullScreen
+    { false, false, true, FocusItself, false, 0, FocusItself, false },  // BoxOnBareServer
+    { true, false, true, FocusItself, true, 0, FocusItself, false },    // BoxAboveBareFullScreen
     // A window manager without EWMH may still keep the dialog with its owner.
-    { false, true, true, FocusItself, false, 0, FocusItself, false },            // BoxOverBareFullScreen
-    { false, false, false, FocusByRequest, false, 0, FocusByRequest, true },     // BoxManaged
-    { false, true, false, FocusByRequest, false, 0, FocusByRequest, true },      // BoxDialogOfFullScreen
-    { true, false, true, FocusItself, true, 3, FocusByRequest, false },          // BoxAboveManagedDesktop
+    { false, true, true, FocusItself, false, 0, FocusItself, false },         // BoxOverBareFullScreen
+    { false, false, false, FocusByRequest, false, 0, FocusByRequest, true },  // BoxManaged
+    { false, true, false, FocusByRequest, false, 0, FocusByRequest, true },   // BoxDialogOfFullScreen
+    { true, false, true, FocusItself, true, 3, FocusByRequest, false },       // BoxAboveManagedDesktop
 };
 
 BoxConduct ConductIn(BoxStanding standing)

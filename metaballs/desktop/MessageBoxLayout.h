@@ -43,12 +43,12 @@ enum SdlFullScreen { NoX11FullScreen, FullScreenAboveManager, FullScreenManaged 
 // Where a box stands, from the two facts it finds when it opens: whether an EWMH window manager
 // runs, and how SDL holds the screen.
 enum BoxStanding {
-    BoxOnBareServer,          // no window manager; SDL windowed, or no SDL window yet
-    BoxAboveBareFullScreen,   // no window manager, above classic SDL's full-screen window
-    BoxOverBareFullScreen,    // no EWMH window manager, over SDL 2's full-screen window
-    BoxManaged,               // a window manager; nothing of SDL's full screen on X11
-    BoxDialogOfFullScreen,    // a window manager keeps SDL 2's full-screen window
-    BoxAboveManagedDesktop,   // a window manager, and classic SDL's full-screen window above it
+    BoxOnBareServer,         // no window manager; SDL windowed, or no SDL window yet
+    BoxAboveBareFullScreen,  // no window manager, above classic SDL's full-screen window
+    BoxOverBareFullScreen,   // no EWMH window manager, over SDL 2's full-screen window
+    BoxManaged,              // a window manager; nothing of SDL's full screen on X11
+    BoxDialogOfFullScreen,   // a window manager keeps SDL 2's full-screen window
+    BoxAboveManagedDesktop,  // a window manager, and classic SDL's full-screen window above it
     BoxStandingCount
 };
 BoxStanding StandingOf(bool windowManager, SdlFullScreen fullScreen);
@@ -60,12 +60,12 @@ enum BoxFocusBy { FocusByRequest, FocusItself };
 // What the box does in a standing.
 struct BoxConduct
 {
-    bool overrideRedirect;    // unseen by any window manager
-    bool transientForSdl;     // WM_TRANSIENT_FOR names SDL's window
-    bool drawsOwnFrame;       // no window manager frames it
-    BoxFocusBy takesFocus;    // when it opens
-    bool grabsKeyboard;       // holds the keyboard while it is up (the focus where the grab fails)
-    int sdlActiveRequests;    // how often it may ask for SDL's window to be made active; 0: never
+    bool overrideRedirect;      // unseen by any window manager
+    bool transientForSdl;       // WM_TRANSIENT_FOR names SDL's window
+    bool drawsOwnFrame;         // no window manager frames it
+    BoxFocusBy takesFocus;      // when it opens
+    bool grabsKeyboard;         // holds the keyboard while it is up (the focus where the grab fails)
+    int sdlActiveRequests;      // how often it may ask for SDL's window to be made active; 0: never
     BoxFocusBy givesFocusBack;  // to the window that had it, when it closes
     bool waitsUntilUnmanaged;   // before its connection closes
 };

@@ -425,7 +425,6 @@ static void CloseDialog(Dialog& d)
     BoxDisplay = nullptr;
 }
 
-
 MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
 {
     const bool yesNo = buttons == MessageBoxYesNo;
