@@ -162,9 +162,14 @@ const char* GlBindingError()
     return BindingError;
 }
 
-const char* GlBindingLibraryName(bool glu)
+const char* GlLibraryFileName()
 {
-    return glu ? GluLibraryName : GlLibraryName;
+    return GlLibraryName;
+}
+
+const char* GluLibraryFileName()
+{
+    return GluLibraryName;
 }
 
 // Module start: the field divides by zero at a ball centre and must get an infinity, not a trap,

@@ -27,8 +27,9 @@ void GlBindingClose();
 
 // Why the last open failed, with the loader's own words; empty after a successful open.
 const char* GlBindingError();
-// The file a group's slots were last resolved from.
-const char* GlBindingLibraryName(bool glu);
+// The files the slots were last resolved from: GLU's slots from the one, the rest from the other.
+const char* GlLibraryFileName();
+const char* GluLibraryFileName();
 
 // The entries the program itself calls, all of OpenGL 1.1 or GLU, each with whether GLU has it;
 // a library that lacks one cannot run it.

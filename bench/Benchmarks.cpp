@@ -6,8 +6,9 @@
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
+#include "bench/EmptyGl.h"
 #include "sdl/sdl.h"
-#include "tests/SceneAtSize.h"
+#include "support/SceneAtSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,12 +61,6 @@ static void DivisionFloor(benchmark::State& state)
     }
 }
 BENCHMARK(DivisionFloor)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
-
-static long EmptyVertices;
-// clang-format off
-static void APIENTRY EmptyColor3f(GLfloat, GLfloat, GLfloat) {}
-static void APIENTRY CountVertex3fv(const GLfloat*) { EmptyVertices++; }
-// clang-format on
 
 // A GL slot holds an entry of the benchmarks' own while one of these is alive, and its own after.
 template <typename Entry>

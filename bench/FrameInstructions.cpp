@@ -8,18 +8,14 @@
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
-#include "tests/SceneAtSize.h"
+#include "bench/EmptyGl.h"
+#include "support/SceneAtSize.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-// clang-format off
-static void APIENTRY EmptyColor3f(GLfloat, GLfloat, GLfloat) {}
-static void APIENTRY EmptyVertex3fv(const GLfloat*) {}
-// clang-format on
 
 __attribute__((noinline)) void CountedFrames(int frames)
 {

@@ -6,7 +6,7 @@
 set -euo pipefail
 bench=$1
 shift
-. "$(dirname "$0")/../tests/shell/Checks.sh"
+. "$(dirname "$0")/../tests/scripts/Checks.sh"
 output=$(mktemp)
 trap 'stop_servers; rm -f "$output"' EXIT
 start_xvfb

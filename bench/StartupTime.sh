@@ -4,7 +4,7 @@
 #   StartupTime.sh METABALLS STARTUP_CLOCK_SO [RUNS]
 set -euo pipefail
 program=$1 clock=$2 runs=${3:-11}
-. "$(dirname "$0")/../tests/shell/Checks.sh"
+. "$(dirname "$0")/../tests/scripts/Checks.sh"
 log=$(mktemp)
 trap 'stop_servers; rm -f "$log"' EXIT
 start_xvfb

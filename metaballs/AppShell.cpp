@@ -31,7 +31,7 @@ static bool GlUnusable(char* text, size_t size)
     bool fromGlu = false;
     if (const char* missing = MissingCalledEntry(&fromGlu)) {
         std::snprintf(text, size, "The %s library \"%s\" has no entry point %s", fromGlu ? "GLU" : "GL",
-                      GlBindingLibraryName(fromGlu), missing);
+                      fromGlu ? GluLibraryFileName() : GlLibraryFileName(), missing);
         return true;
     }
     return false;
@@ -175,7 +175,8 @@ float CameraAngle(uint32_t ms, double divisor)
     return static_cast<float>(std::fmod(ms / divisor, 360.0));
 }
 
-// Called by DrawFrame: the buffers cleared and the camera placed from the clock.
+// The camera's angles come from the clock, not from a count of frames, so that it turns at the
+// same speed at any frame rate.
 static void ClearAndPlaceCamera()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -8,12 +8,12 @@
 //
 // 1. Point flags: while a plane of points is evaluated, each point's flag is BelowFlag (3) when
 //    its value is below the level, else 0: one bit for each of the two corners it will be.
-// 2. CornerCases, a byte per lattice point p, from the flags of p and of its neighbours at k+1,
+// 2. CornerBits, a byte per lattice point p, from the flags of p and of its neighbours at k+1,
 //    j+1 and j+1 k+1: bits 0, 1 from p, bits 2, 3 from k+1, bits 4 to 7 the same for the row
 //    above. Read with the mask 0x99 these are the corners 0, 3, 4, 7 of the cell that has p as
 //    corner 0; read with 0x66, the corners 1, 2, 5, 6 of the cell that has p as corner 1.
-// 3. CellCases, a byte per cell at its place in Cells: (CornerCases of corner 0 & 0x99) |
-//    (CornerCases of corner 1 & 0x66), corner 1 lying in the next plane of points.
+// 3. CellCases, a byte per cell at its place in Cells: (CornerBits of corner 0 & 0x99) |
+//    (CornerBits of corner 1 & 0x66), corner 1 lying in the next plane of points.
 //
 // Both steps have an SSE2 form, sixteen bytes at a time, and a portable one, side by side.
 #pragma once
@@ -26,7 +26,7 @@
 #include <emmintrin.h>
 #endif
 
-inline uint8_t CornerCases[LatticeAxis][LatticeAxis][LatticeAxis];
+inline uint8_t CornerBits[LatticeAxis][LatticeAxis][LatticeAxis];
 // The spare bytes let a row be written in whole groups of sixteen.
 inline uint8_t CellCases[MaxLatticeSize * MaxLatticeSize * MaxLatticeSize + 16];
 
@@ -50,13 +50,13 @@ inline int CellCaseIndex(const LatticeCell& cell)
     return index;
 }
 
-// Called by the field step a row behind the divisions: CornerCases of row j of plane i from the
+// Called by the field step a row behind the divisions: CornerBits of row j of plane i from the
 // flags of the plane's rows j and j + 1 (planeFlags[j * LatticeAxis + k]).
 inline void ClassifyCornerRow(int i, int j, const uint8_t* planeFlags)
 {
     const uint8_t* flags = planeFlags + j * LatticeAxis;
 #if METABALLS_SSE2
-    uint8_t* cases = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
+    uint8_t* cases = &CornerBits[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
     // Flags are at most 3 and pairs at most 15, so shifting 16-bit lanes moves no bit across
     // bytes. The last group of sixteen runs on into the next row, which is classified later
     // or belongs to no cell.
@@ -72,7 +72,7 @@ inline void ClassifyCornerRow(int i, int j, const uint8_t* planeFlags)
 #else
     // The row itself, not an offset from the first byte: once inlined, GCC's bounds check
     // could not tell how far the offset reaches and warned of an overflow that is not there.
-    uint8_t* cases = CornerCases[i][j];
+    uint8_t* cases = CornerBits[i][j];
     for (int k = 0; k < LatticeSize; k++) {
         const int low = flags[k] | flags[k + 1] << 2;
         const int high = flags[LatticeAxis + k] | flags[LatticeAxis + k + 1] << 2;
@@ -85,7 +85,7 @@ inline void ClassifyCornerRow(int i, int j, const uint8_t* planeFlags)
 // runs on into the next row, which is gathered before it is drawn.
 inline void ClassifyCellRow(int i, int j)
 {
-    const uint8_t* low = &CornerCases[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
+    const uint8_t* low = &CornerBits[0][0][0] + (i * LatticeAxis + j) * LatticeAxis;
     const uint8_t* high = low + LatticeAxis * LatticeAxis;
     uint8_t* cases = &CellCases[CellRow(i, j)];
 #if METABALLS_SSE2

@@ -111,8 +111,9 @@ static bool EvaluateNextPlane(uint32_t frame, int lane)
     return true;
 }
 
-// Whether the ring has room for `room` more triangles after `written`, with the GL thread
-// having sent SentSeen.
+// Positions count from the frame's start and never wrap, so written - SentSeen triangles wait to
+// be sent. SentSeen is the worker's last look at TrianglesSent, which only grows: a stale look
+// errs on the side of waiting, never of overwriting.
 static bool RingHasRoom(int32_t written, int32_t room)
 {
     return written + room - SentSeen <= RingTriangles;

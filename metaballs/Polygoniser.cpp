@@ -134,15 +134,15 @@ void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to)
     }
 }
 
+#if METABALLS_SSE2
 // Called by the draw pass for row (i, j) while it draws row j - 1: the records and corner
 // points of the row's cut cells are scattered over megabytes that the rest of the frame pushes
 // out of the caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
 // corners on one side, are the ones the edge table gives no edges; the hint needs no more.
-// Inlined by force: a procedure that only prefetches looks free of effects to the compiler,
-// which would drop its calls.
+// The portable code does without. Inlined by force: a procedure that only prefetches looks free
+// of effects to the compiler, which would drop its calls.
 __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 {
-#if METABALLS_SSE2
     const int n = LatticeSize;
     const uint8_t* cases = &CellCases[CellRow(i, j)];
     const __m128i none = _mm_setzero_si128();
@@ -163,11 +163,8 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
                 }
         }
     }
-#else
-    (void)i;
-    (void)j;
-#endif
 }
+#endif
 
 // One row of cells in k order, each cut cell straight to GL or into the ring. Each row is
 // classified a row ahead of its drawing, so that what its cut cells read is on its way while the
@@ -178,7 +175,9 @@ static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t 
     const int n = LatticeSize;
     if (j + 1 < n) {
         ClassifyCellRow(i, j + 1);
+#if METABALLS_SSE2
         PrefetchCutCells(i, j + 1);
+#endif
     }
     // Indexed from the start of Cells: the compiler then finds each cell's case from one
     // running offset instead of from the distance between two addresses.

@@ -149,7 +149,7 @@ static void PrefetchForNextPlane(int i, int j)
     const char* values = reinterpret_cast<const char*>(Lattice.value[i + 1][j]);
     for (int b = 0; b < LatticeAxis * static_cast<int>(sizeof(float)); b += CacheLineBytes)
         __builtin_prefetch(values + b, 1);
-    __builtin_prefetch(CornerCases[i][j], 1);
+    __builtin_prefetch(CornerBits[i][j], 1);
 }
 
 // Called at the start of every field step. A point's x depends on i alone, y on j and z on k,

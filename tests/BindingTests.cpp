@@ -100,8 +100,13 @@ TEST_F(Binding, ALibraryWithFewEntriesLeavesTheRestEmpty)
 {
     ASSERT_TRUE(GlBindingOpenFrom(RECORDING_GL_PATH, RECORDING_GLU_PATH)) << GlBindingError();
     EXPECT_TRUE(IsLoaded(RECORDING_GL_PATH));
-    EXPECT_EQ(FilledSlots(Gl11Group), 18);
-    EXPECT_EQ(FilledSlots(GluGroup), 1);
+    // The recorder has exactly the entries the program calls.
+    int calledGl = 0, calledGlu = 0;
+#define COUNT_CALLED(slot, glu) (glu ? calledGlu : calledGl)++;
+    CALLED_ENTRIES(COUNT_CALLED)
+#undef COUNT_CALLED
+    EXPECT_EQ(FilledSlots(Gl11Group), calledGl);
+    EXPECT_EQ(FilledSlots(GluGroup), calledGlu);
     EXPECT_EQ(FilledSlots(WglGroup) + FilledSlots(Gl12Group), 0);
     EXPECT_NE(glVertex3fv, nullptr);
     EXPECT_EQ(glAccum, nullptr);

@@ -8,7 +8,7 @@ out=$1
 shift
 command -v dpkg-shlibdeps >/dev/null || { echo "SKIP: dpkg-dev is not installed"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/shell/Checks.sh"
+. "$here/scripts/Checks.sh"
 
 # Built as a user of Debian 13 builds it, whose umask is 0002: the package's modes are Debian's.
 deb=$(umask 002 && "$here/../packaging/BuildDeb.sh" "$out") || { echo "FAIL: the package builds"; exit 1; }

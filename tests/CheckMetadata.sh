@@ -3,7 +3,7 @@
 #   CheckMetadata.sh PACKAGING-DIR
 set -u
 dir=$1
-. "$(dirname "$0")/shell/Checks.sh"
+. "$(dirname "$0")/scripts/Checks.sh"
 quiet() { local output; output=$("$@" 2>&1) && [ -z "$output" ] || { echo "$output"; return 1; }; }
 
 check "desktop-file-validate passes the desktop entry" quiet desktop-file-validate "$dir/metaballs.desktop"

@@ -15,20 +15,8 @@
 #include <cstdlib>
 #include <set>
 
-class FrameWorker : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        OpenRecordingGl();
-        ResetScene();
-    }
-    void TearDown() override
-    {
-        StopFrameWorker();
-        GlBindingClose();
-    }
-};
+class FrameWorker : public RecordingGlTest
+{};
 
 TEST_F(FrameWorker, StartsOnlyWhereASecondProcessorMayRunIt)
 {

@@ -3,7 +3,7 @@
 #include "RecordedFrames.h"
 #include "TriangleRing.h"
 #include "metaballs.h"
-#include "tests/SceneAtSize.h"
+#include "support/SceneAtSize.h"
 
 #include "OpenGL12/OpenGL12.h"
 
@@ -56,19 +56,8 @@ static void ExpectColourFor(const GlCall& call, const Vec3f& v)
     EXPECT_EQ(call.args[2], length + 0.1f);
 }
 
-class Polygoniser : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ResetScene();
-        OpenRecordingGl();
-    }
-    void TearDown() override
-    {
-        GlBindingClose();
-    }
-};
+class Polygoniser : public RecordingGlTest
+{};
 
 TEST_F(Polygoniser, OnlyCornerZeroBelowGivesOneTriangleThroughEdges0_8_3)
 {

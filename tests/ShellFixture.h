@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-class Shell : public ::testing::Test
+class Shell : public RecordingGlTest
 {
 protected:
     void SetUp() override
@@ -25,12 +25,6 @@ protected:
         ElapsedMs = 0;
         StartTicks = 0;
         VideoFlags = WindowVideoFlags;
-        OpenRecordingGl();
-        ResetScene();
-    }
-    void TearDown() override
-    {
-        StopFrameWorker();
-        GlBindingClose();
+        RecordingGlTest::SetUp();
     }
 };

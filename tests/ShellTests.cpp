@@ -1,4 +1,4 @@
-#include "tests/SceneAtSize.h"
+#include "support/SceneAtSize.h"
 #include "tests/ShellFixture.h"
 
 #include <cmath>

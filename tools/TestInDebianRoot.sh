@@ -12,7 +12,7 @@ top=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 cache=${METABALLS_ROOTS:-/var/cache/metaballs}
 root=$cache/$codename
 
-. "$top/tools/cross/PrivateApt.sh"
+. "$top/tools/PrivateApt.sh"
 mirror=$(DebianMirror)
 
 started=$SECONDS

@@ -31,7 +31,7 @@ if [ "$server_session" = dbus ] && [ -z "${METABALLS_OWN_SESSION:-}" ]; then
   exec env METABALLS_OWN_SESSION=1 dbus-run-session -- "$0" "$program" "$frozen" "$hide" "$provoke" "$sendclose" \
     "$loadedsdl" "$out" "$sdl" "$wm" "${scenarios[@]}"
 fi
-. "$here/../shell/Checks.sh"
+. "$here/../scripts/Checks.sh"
 . "$here/Scenarios.sh"
 mkdir -p "$out"
 xvfb_log=$out/xvfb.log

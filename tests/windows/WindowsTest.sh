@@ -14,7 +14,7 @@ wm=$4
 scenario=$5
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$out" && mkdir -p "$out"
-. "$here/../shell/Checks.sh"
+. "$here/../scripts/Checks.sh"
 . "$here/Scenarios.sh"
 caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
 screen_size=1024x768x24

@@ -13,7 +13,7 @@ prefix=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/source"
-. "$(dirname "$0")/PrivateApt.sh"
+. "$(dirname "$0")/../PrivateApt.sh"
 PrivateApt "$work" deb-src bookworm </dev/null
 apt-get update -qq
 version=1.2.15+dfsg2-8

@@ -16,7 +16,7 @@ asked="$packages $optional"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 : >"$work/status"
-. "$(dirname "$0")/PrivateApt.sh"
+. "$(dirname "$0")/../PrivateApt.sh"
 PrivateApt "$work" deb <<CONF
 APT::Architecture "arm64";
 APT::Architectures { "arm64"; };

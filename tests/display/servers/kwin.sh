@@ -1,5 +1,5 @@
 # KDE's compositor on its X11 back end, a window on the viewer, with its Xwayland.
-. "$(dirname "${BASH_SOURCE[0]}")/viewer.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../Viewer.sh"
 server_tools=(Xwayland kwin_wayland)
 server_session=dbus
 

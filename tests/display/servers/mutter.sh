@@ -20,7 +20,7 @@ start_server() {
   await 20 mutter_ready || { echo "  mutter did not start"; return 1; }
   export XAUTHORITY; XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
   export WAYLAND_DISPLAY=wayland-0
-  coproc MUTTER { exec /usr/bin/python3 "$here/MutterInput.py" 2>>"$out/input.log"; }
+  coproc MUTTER { exec /usr/bin/python3 "$here/servers/MutterInput.py" 2>>"$out/input.log"; }
   wms+=($MUTTER_PID)
   local reply=""
   read -r -t 30 reply <&"${MUTTER[0]}"

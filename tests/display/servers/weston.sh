@@ -1,6 +1,6 @@
 # weston on its RDP back end with its Xwayland, seen and typed into through an RDP client on the
 # viewer.
-. "$(dirname "${BASH_SOURCE[0]}")/viewer.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../Viewer.sh"
 # FreeRDP 3's client is xfreerdp3, FreeRDP 2's xfreerdp.
 rdp_client=$(command -v xfreerdp3 || command -v xfreerdp || echo xfreerdp)
 server_tools=(Xwayland weston "$rdp_client" openssl)

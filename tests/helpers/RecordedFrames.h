@@ -5,6 +5,11 @@
 #include "FrameWorker.h"
 #include "Processors.h"
 #include "RecordingGL/RecordingGL.h"
+#include "metaballs.h"
+
+#include "OpenGL12/OpenGL12.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -22,6 +27,23 @@ std::vector<GlCall> SurfaceCalls(double t);
 
 // Starts the frame worker, or skips the test where the process may use one processor only (the
 // suite run so covers the single-thread frame wherever a test of the worker's would run).
+// The fixture of the tests that draw through the recording GL: that opened and the scene at its
+// start; after each test the frame worker stopped and GL closed.
+class RecordingGlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OpenRecordingGl();
+        ResetScene();
+    }
+    void TearDown() override
+    {
+        StopFrameWorker();
+        GlBindingClose();
+    }
+};
+
 #define START_FRAME_WORKER_OR_SKIP()                                                \
     do {                                                                            \
         if (UsableProcessorCount() < 2)                                             \
