@@ -3,7 +3,7 @@
 // through these.
 #pragma once
 
-#include "desktop/MessageBoxLayout.h"
+#include "desktop/BoxConduct.h"
 #include "sdl/sdl.h"
 
 #include <SDL/SDL_syswm.h>
@@ -38,7 +38,7 @@ Window FocusedClient(Display* display);
 // SDL's window, where SDL has one on X11.
 bool SdlWindowInfo(SDL_SysWMinfo* info);
 Window SdlManagedWindow(const SDL_SysWMinfo& info);
-// How SDL's window holds the screen on X11 (MessageBoxLayout.h names the kinds).
+// How SDL's window holds the screen on X11 (BoxConduct.h names the kinds).
 SdlFullScreen SdlX11FullScreen(Display* display);
 // After a box: the window that had the focus before it, SDL's window where there is one.
 Window FocusToGiveBack(Display* display);

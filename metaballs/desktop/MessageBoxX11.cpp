@@ -2,6 +2,7 @@
 // works before SDL has a window and after. Text through Xft, or the core font "fixed" where Xft
 // finds no font. Without any display, or when the box cannot be shown, it writes to standard
 // error and takes the default.
+#include "desktop/BoxConduct.h"
 #include "desktop/DesktopX11.h"
 #include "desktop/MessageBox.h"
 #include "desktop/MessageBoxLayout.h"
