@@ -1,5 +1,7 @@
 # weston on its RDP back end with its Xwayland, seen and typed into through an RDP client on the
-# viewer.
+# viewer. After a box closes, weston gives the keyboard to the window below 1.9 to 2.0 s later,
+# for any X11 program's dialog (xmessage too): only once Xwayland has let the closed window's
+# surface go and its fade has ended. Keys typed in that time are lost (weston 10).
 . "$(dirname "${BASH_SOURCE[0]}")/../Viewer.sh"
 # FreeRDP 3's client is xfreerdp3, FreeRDP 2's xfreerdp.
 rdp_client=$(command -v xfreerdp3 || command -v xfreerdp || echo xfreerdp)
