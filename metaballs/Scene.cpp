@@ -122,7 +122,8 @@ static void EvaluateRow(float* values, uint8_t* flags, const float xy[3], const 
     for (; k + 4 <= n + 1; k += 4)
         _mm_storeu_ps(values + k, fourPoints(k));
     if (k <= n) {
-        // One to three points, stored one by one: as a loop they would become a call to memcpy.
+        // One to three points, stored one by one: as a loop GCC 12 makes them a call to memcpy
+        // (objdump -dr of Scene.cpp.o shows it).
         const __m128 value = fourPoints(k);
         _mm_store_ss(values + k, value);
         if (k + 1 <= n)
