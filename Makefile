@@ -7,23 +7,21 @@ JOBS ?= $(shell nproc)
 RUN_PACKAGES = cmake make g++ pkg-config libsdl1.2-dev libx11-dev libxft-dev libxrender-dev \
                libxrandr-dev libxinerama-dev libfontconfig-dev \
                libgl1 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core
-# The display suite's compositors (tests/display/servers/): mutter with PipeWire and its screen
-# cast, weston with an RDP client, KWin with its own decorations, each with Xwayland.
-COMPOSITOR_PACKAGES = xwayland dbus mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools \
-                      gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0 \
-                      weston 'freerdp3-x11|freerdp2-x11' openssl kwin-wayland kwin-style-breeze
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils xvfb xauth xdotool x11-utils x11-xkb-utils \
-                x11-xserver-utils xkb-data imagemagick 'libsdl1.2-compat?' openbox fluxbox \
+# What every suite that runs the program on an X server of its own needs: the server, the keys,
+# the windows' facts and the pictures.
+DISPLAY_TOOLS = xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils xkb-data imagemagick
+# The display servers' own packages, as each profile in tests/display/servers/ names them.
+SERVER_PACKAGES = $(sort $(shell sed -n 's/^server_packages="\(.*\)"$$/\1/p' tests/display/servers/*.sh))
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev binutils $(DISPLAY_TOOLS) 'libsdl1.2-compat?' \
                 desktop-file-utils appstream groff-base man-db mandoc librsvg2-bin dpkg-dev lintian \
-                $(COMPOSITOR_PACKAGES)
+                $(SERVER_PACKAGES)
 BENCH_PACKAGES = $(TEST_PACKAGES) valgrind
 WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 googletest
-WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb xauth xdotool x11-utils imagemagick openbox
+WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 $(DISPLAY_TOOLS) openbox
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
 WEB_PACKAGES = cmake make emscripten python3
 WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(RUN_PACKAGES) libgtest-dev chromium python3-websocket
-ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils xvfb xauth xdotool \
-                 x11-utils x11-xkb-utils x11-xserver-utils xkb-data imagemagick
+ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils $(DISPLAY_TOOLS)
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 APT_LOG = $(CURDIR)/$(BUILD)/apt.log

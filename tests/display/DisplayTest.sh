@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # End to end under a real display server: the program as a user meets it, driven with synthetic
 # keys and clicks, judged by its windows, its screenshots and its exit status.
-#   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO PROVOKE_X_ERROR_SO SEND_WINDOW_CLOSE LOADED_SDL OUTPUT_DIR SDL WM SCENARIO...
+#   DisplayTest.sh METABALLS FROZEN_TICKS_SO HIDE_LIBRARY_SO PROVOKE_X_ERROR_SO SEND_WINDOW_CLOSE LOADED_SDL OUTPUT_DIR SDL SERVER SCENARIO...
 # SDL is "classic" (classic SDL 1.2), "compat" (sdl12-compat, its window on X11),
 # "compat-wayland" (sdl12-compat with SDL_VIDEODRIVER=wayland, its window a native Wayland
 # surface) or "installed" (whichever the system loads by default). Which one is loaded is asked
-# of the library itself (LOADED_SDL). WM names the display server's profile in servers/
+# of the library itself (LOADED_SDL). SERVER is the display server: a profile in servers/
 # (mutter, kwin, weston), or else a window manager on an X server (servers/x11.sh: "none" for a
 # bare one). The SCENARIOs are Scenarios.sh's, each taking its own reference pictures. Exits 77
 # when a tool is missing, when the configuration's SDL is not there (on Debian 13 the default
@@ -14,22 +14,43 @@
 # For a program built for another processor, RUNNER runs it and the helpers (for example
 # "qemu-aarch64 -L SYSROOT"), and SDL_COMPAT_DIR and TARGET_ROOT say where sdl12-compat lies.
 set -u
-program=$1 frozen=$2 hide=$3 provoke=$4 sendclose=$5 loadedsdl=$6 out=$7 sdl=$8 wm=$9
+arguments=("$@")
+program=$1 frozen=$2 hide=$3 provoke=$4 sendclose=$5 loadedsdl=$6 out=$7 sdl=$8 server=$9
 shift 9
 scenarios=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
-profile=x11
-[ -f "$here/servers/$wm.sh" ] && profile=$wm
-# What a profile leaves out (servers/x11.sh lists what each defines): no tools of its own, no
-# D-Bus session, no pointer, no wait after a box, every scenario run.
-server_tools=() server_session="" server_pointer=""
+
+# A display server's profile, servers/SERVER.sh (x11.sh for an X server and its window manager),
+# defines these, which the suite reads and nothing else; those given here are its defaults.
+#   server_packages       its Debian packages, in tools/InstallMissing.sh's words (the Makefile
+#                         gathers them from this line of each profile)
+#   server_tools          the commands it needs besides the suite's own (an array)
+#   server_modules        the Python modules its helpers import (an array)
+#   server_session        "dbus" where it runs in a D-Bus session of its own
+#   server_pointer        "yes" where the suite may click at the program's X coordinates
+#   server_wayland        "yes" for a Wayland compositor, whose windows the X11 checks cannot see
+#   server_manager        "yes" where a window manager runs over the program's windows
+#   server_close          how a window is asked to close: "wm" as a window manager's close
+#                         button does, "direct" (WM_DELETE_WINDOW) where none runs
+#   server_motif          "yes" where the window manager follows the Motif hints on close buttons
+#   start_server [ARGS]   starts it, its pids in wms; sets display, the X display the program
+#                         opens (and viewer, where the user's screen is another X server); ARGS
+#                         and screen_size go to an X server of its own, where it starts one
+#   key KEY...            types keys as the user's keyboard would
+#   shot WINDOW NAME      what the user sees of WINDOW ("root": all of it) as $out/NAME.png
+#   keyboard_back         waits, after a box closes, until keys reach the window below again
+#   layout NAME           the keyboard layout that typed keys follow
+#   server_leaves SCENARIO  why this version of the server is not asked to run it, if it is not
+server_tools=() server_modules=() server_session="" server_pointer="" server_wayland="" server_manager=yes
+server_close=wm server_motif=""
 keyboard_back() { :; }
 server_leaves() { :; }
-. "$here/servers/$profile.sh"
+profile=$here/servers/x11.sh
+[ -f "$here/servers/$server.sh" ] && profile=$here/servers/$server.sh
+. "$profile"
 if [ "$server_session" = dbus ] && [ -z "${METABALLS_OWN_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
-  exec env METABALLS_OWN_SESSION=1 dbus-run-session -- "$0" "$program" "$frozen" "$hide" "$provoke" "$sendclose" \
-    "$loadedsdl" "$out" "$sdl" "$wm" "${scenarios[@]}"
+  exec env METABALLS_OWN_SESSION=1 dbus-run-session -- "$0" "${arguments[@]}"
 fi
 . "$here/../scripts/Checks.sh"
 . "$here/Scenarios.sh"
@@ -37,6 +58,9 @@ mkdir -p "$out"
 xvfb_log=$out/xvfb.log
 for tool in Xvfb xdotool xwininfo xprop xrandr xrdb import compare setxkbmap "${server_tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+for module in "${server_modules[@]}"; do
+  /usr/bin/python3 -c "import $module" 2>/dev/null || { echo "SKIP: Python's $module is not installed"; exit 77; }
 done
 runner=(${RUNNER:-})
 # Under an emulator every wait is longer.
@@ -46,8 +70,6 @@ slow=1
 # box's title does not (mutter 48 draws X11 frames in a client of its own).
 window_class=$(basename "$program")
 caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
-# A close request as the window manager's close button makes it, or as a bare server can.
-close_via=wm; [ "$wm" = none ] && close_via=direct
 
 # Sockets live in a short folder of the run's own: under the build tree, a deep clone's path
 # passed the 108 bytes a socket's path may have.
@@ -71,7 +93,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-begin() { echo "[$sdl (SDL $sdlversion), wm $wm] $1"; }
+begin() { echo "[$sdl (SDL $sdlversion), $server] $1"; }
 exited() { ! kill -0 "$1" 2>/dev/null; }
 # Ends what a scenario left running.
 finish() {
@@ -137,7 +159,7 @@ case $sdl in
 compat | compat-wayland)
   compatpath=${SDL_COMPAT_DIR:-/usr/lib/x86_64-linux-gnu/sdl12-compat}
   [ -e "${TARGET_ROOT:-}$compatpath/libSDL-1.2.so.0" ] && sdlpath=$compatpath
-  [ "$profile" = x11 ] || sdlvars=(SDL_VIDEODRIVER=x11)
+  [ "$server_wayland" = yes ] && sdlvars=(SDL_VIDEODRIVER=x11)
   [ "$sdl" = compat-wayland ] && sdlvars=(SDL_VIDEODRIVER=wayland)
   ;;
 esac
@@ -159,7 +181,7 @@ running=()
 for scenario in "${scenarios[@]}"; do
   declare -F "scenario_$scenario" >/dev/null || { echo "no scenario $scenario"; exit 2; }
   reason=$(server_leaves "$scenario")
-  [ -z "$reason" ] && running+=("$scenario") || echo "[$sdl, wm $wm] $scenario skipped: $reason"
+  [ -z "$reason" ] && running+=("$scenario") || echo "[$sdl, $server] $scenario skipped: $reason"
 done
 [ ${#running[@]} != 0 ] || { echo "SKIP: every scenario is left out here"; exit 77; }
 

@@ -114,9 +114,9 @@ scenario_focus() {
 scenario_close() {
   begin "closing the window"
   start_windowed || return
-  DISPLAY=$display helper "$sendclose" "$win" $close_via
+  DISPLAY=$display helper "$sendclose" "$win" $server_close
   wait_exit 3
-  check "a close request ($close_via) ends with status 0" ended_with_0
+  check "a close request ($server_close) ends with status 0" ended_with_0
 }
 
 scenario_held-escape() {
@@ -141,21 +141,21 @@ scenario_boxes() {
   check "the question carries the program's process id" is "$(property "$q" _NET_WM_PID)" "$pid"
   check "and the machine's name" is "$(property "$q" WM_CLIENT_MACHINE)" "\"$(uname -n)\""
   boxclass=$(property "$q" WM_CLASS)
-  # A question with no Cancel offers no close button. Openbox keeps its close button whatever the
-  # Motif hints say (and the close request stays ignored, below); fluxbox follows them.
-  [ "$wm" = fluxbox ] && check "the window manager offers the question no close" \
+  # A question with no Cancel offers no close button, where the window manager follows the Motif
+  # hints; where it does not, the close request stays ignored (below).
+  [ "$server_motif" = yes ] && check "the window manager offers the question no close" \
     lacks "$(property "$q" _NET_WM_ALLOWED_ACTIONS)" _NET_WM_ACTION_CLOSE
-  DISPLAY=$display helper "$sendclose" "$q" $close_via; settle 0.5
-  check "a close request ($close_via) does not dismiss the question" wait_window "Start FullScreen" 1
+  DISPLAY=$display helper "$sendclose" "$q" $server_close; settle 0.5
+  check "a close request ($server_close) does not dismiss the question" wait_window "Start FullScreen" 1
   key Tab Return
   h=$(wait_window "Information")
   check "Tab then Return answers No: a window" test -n "$h"
-  [ "$wm" = fluxbox ] && check "but offers the help box its close" \
+  [ "$server_motif" = yes ] && check "but offers the help box its close" \
     has "$(property "$h" _NET_WM_ALLOWED_ACTIONS)" _NET_WM_ACTION_CLOSE
   settle 0.5; shot root help-over-window
   check "the help box is above the program's window" box_visible help-over-window "$h"
-  DISPLAY=$display helper "$sendclose" "$h" $close_via
-  check "a close request ($close_via) dismisses the help box" gone Information 3
+  DISPLAY=$display helper "$sendclose" "$h" $server_close
+  check "a close request ($server_close) dismisses the help box" gone Information 3
   win=$(wait_window "$caption")
   check "the program runs in a 640 x 480 window" is "$(geometry "$win")" 640x480
   check "and no full-screen surface" no_fullscreen_surface
@@ -188,7 +188,7 @@ scenario_fullscreen() {
   check "the help box shows above the full-screen surface" await 5 box_shown fullscreen-help "$h"
   place "$h"
   # A compositor's window manager places a dialog where it will.
-  [ "$profile" = x11 ] && check "the help box is centred" within 500 524 $((X + WIDTH / 2)) "(at $X,$Y)"
+  [ "$server_wayland" != yes ] && check "the help box is centred" within 500 524 $((X + WIDTH / 2)) "(at $X,$Y)"
   if [ "$server_pointer" = yes ]; then
     DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 24)) click 1
     check "a click on OK dismisses it" gone Information 3
@@ -202,9 +202,9 @@ scenario_fullscreen() {
   check "the surface is drawn full screen" more "$(lit_shot fullscreen)" 5000
   # A compositor's desktop is not black: the surface must also be more than the desktop.
   check "and it is not the desktop behind it" changed desktop fullscreen
-  if [ "$profile" = x11 ] && [ "$sdl" = classic ]; then
+  if [ "$server_wayland" != yes ] && [ "$sdl" = classic ]; then
     check "a full-screen window covers the screen" has "$(DISPLAY=$display xwininfo -root -tree)" ' 1024x768+0+0 '
-  elif [ "$profile" = x11 ] && [ "$wm" = none ]; then
+  elif [ "$server_wayland" != yes ] && [ "$server_manager" != yes ]; then
     # With no window manager to ask, SDL 2 centres its full-screen window on the screen.
     check "the full-screen window is centred" has "$(DISPLAY=$display xwininfo -root -tree)" 'Metaballs demo.* 640x480+192+144 '
   fi

@@ -1,7 +1,8 @@
 # KDE's compositor on its X11 back end, a window on the viewer, with its Xwayland.
 . "$(dirname "${BASH_SOURCE[0]}")/../Viewer.sh"
+server_packages="xwayland dbus kwin-wayland kwin-style-breeze"
 server_tools=(Xwayland kwin_wayland)
-server_session=dbus
+server_session=dbus server_wayland=yes
 
 # Debian's binary carries a file capability, which a container may refuse it; a copy has none.
 # Started as itself, not through a shell function, so that the pid kept is KWin's own.

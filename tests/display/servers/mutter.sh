@@ -2,8 +2,10 @@
 # keys from its own virtual keyboard and pictures from its screen cast, through its remote-desktop
 # and screen-cast D-Bus interfaces (MutterInput.py, a co-process), so that input goes where its
 # focus sends it.
+server_packages="xwayland dbus mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0"
 server_tools=(Xwayland pipewire wireplumber gst-launch-1.0 /usr/bin/python3)
-server_session=dbus
+server_modules=(gi)
+server_session=dbus server_wayland=yes
 
 mutter_ready() {
   display=$(grep -o 'Using public X11 display :[0-9]*' "$out/wm.log" | grep -o ':[0-9]*$') && [ -n "$display" ] &&

@@ -5,7 +5,9 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../Viewer.sh"
 # FreeRDP 3's client is xfreerdp3, FreeRDP 2's xfreerdp.
 rdp_client=$(command -v xfreerdp3 || command -v xfreerdp || echo xfreerdp)
+server_packages="xwayland weston 'freerdp3-x11|freerdp2-x11' openssl"
 server_tools=(Xwayland weston "$rdp_client" openssl)
+server_wayland=yes
 
 # weston 10: SDL 2 opens no full-screen Wayland surface (it asks for a buffer scale of 0), and
 # classic SDL's mode change, which Xwayland emulates, leaves the screen black on some starts,
