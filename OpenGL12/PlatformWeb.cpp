@@ -7,7 +7,6 @@
 
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstring>
 
 const char* const DefaultGlLibraryName = "the browser's WebGL";
