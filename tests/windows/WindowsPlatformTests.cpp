@@ -37,22 +37,48 @@ TEST(WindowsBinding, ABadNameFailsCleanly)
     EXPECT_NE(std::strstr(GlBindingError(), "NoSuchGLU.dll"), nullptr) << GlBindingError();
 }
 
-TEST(WindowsFloatingPoint, MaskingTurnsTrapsIntoInfinities)
+// Division by zero unmasked in both units.
+static void UnmaskDivisionByZero()
 {
-    // Everything starts masked under wine: unmask first, or the division proves nothing.
-    unsigned short x87 = 0x133F & ~0x0004;  // division by zero unmasked
+    unsigned short x87 = 0x133F & ~0x0004;
     __asm__ __volatile__("fldcw %0" : : "m"(x87));
     unsigned int mxcsr;
     __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
     mxcsr &= ~0x0200u;
     __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
+}
 
-    MaskFloatingPointExceptions();
+// Every exception masked and rounding to nearest, in both units.
+static void ExpectEverythingMasked()
+{
     unsigned short word = 0;
     __asm__ __volatile__("fnstcw %0" : "=m"(word));
     EXPECT_EQ(word & ~0x40, 0x133F);
+    unsigned int mxcsr;
     __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
     EXPECT_EQ(mxcsr & 0x7F80u, 0x1F80u);
+}
+
+// A process starts with everything masked, on Windows as under wine, so a module start that
+// forgot to mask would look right. A constructor with a priority runs before every C++ static
+// initialiser, the binding's module start among them: it unmasks, for the module start to mask
+// again.
+__attribute__((constructor(101))) static void UnmaskBeforeModuleStart()
+{
+    UnmaskDivisionByZero();
+}
+
+TEST(WindowsFloatingPoint, TheModuleStartMasksWhatWasUnmaskedBeforeIt)
+{
+    ExpectEverythingMasked();
+}
+
+TEST(WindowsFloatingPoint, MaskingTurnsTrapsIntoInfinities)
+{
+    // Unmasked first, or the division proves nothing.
+    UnmaskDivisionByZero();
+    MaskFloatingPointExceptions();
+    ExpectEverythingMasked();
     volatile double five = 5.0, zero = 0.0;
     EXPECT_EQ(five / zero, HUGE_VAL);
     volatile long double longFive = 5.0L;
