@@ -11,11 +11,13 @@ server_wayland=yes
 
 # weston 10: SDL 2 opens no full-screen Wayland surface (it asks for a buffer scale of 0), and
 # classic SDL's mode change, which Xwayland emulates, leaves the screen black on some starts,
-# boxes or none. weston 14 and 16 pass both.
+# boxes or none. SDL 2's full-screen window on Xwayland does the same on some starts: the screen
+# stays black, the help box is not seen, and no key reaches the program after it (3 runs in some
+# 25). weston 14 and 16 pass all three.
 server_leaves() {
   local version
   version=$(weston --version 2>/dev/null | awk '{ print $2 }')
-  [ "$1" = fullscreen ] && [ "$sdl" != compat ] && [ "${version%%.*}" -le 10 ] 2>/dev/null &&
+  [ "$1" = fullscreen ] && [ "${version%%.*}" -le 10 ] 2>/dev/null &&
     echo "on weston $version, $sdl SDL's full screen fails for weston's or SDL's sake"
 }
 weston_display() {
