@@ -100,8 +100,13 @@ const char* MissingCalledEntry(bool* fromGlu)
         *fromGlu = glu;         \
         return #slot;           \
     }
-    CALLED_ENTRIES(CHECK_CALLED)
+#define CHECK_CALLED_GL(slot, params, args, a, b, c, d) CHECK_CALLED(slot, false)
+#define CHECK_CALLED_GLU(slot, params, args, a, b, c, d) CHECK_CALLED(slot, true)
+    CALLED_GL_ENTRIES(CHECK_CALLED_GL)
+    CALLED_GLU_ENTRIES(CHECK_CALLED_GLU)
 #undef CHECK_CALLED
+#undef CHECK_CALLED_GL
+#undef CHECK_CALLED_GLU
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // program makes goes through the slots declared here, under the function's standard name.
 #pragma once
 
+#include "CalledEntries.h"
 #include "GlEntries.h"
 #include "GlTypes.h"
 #include "Platform.h"
@@ -31,17 +32,8 @@ const char* GlBindingError();
 const char* GlLibraryFileName();
 const char* GluLibraryFileName();
 
-// The entries the program itself calls, all of OpenGL 1.1 or GLU, each with whether GLU has it;
-// a library that lacks one cannot run it.
-// clang-format off
-#define CALLED_ENTRIES(X) \
-    X(glBegin, false) X(glClear, false) X(glClearColor, false) X(glClearDepth, false) X(glColor3f, false) \
-    X(glDepthFunc, false) X(glDisable, false) X(glEnable, false) X(glEnd, false) X(glHint, false) \
-    X(glLoadIdentity, false) X(glMatrixMode, false) X(glPolygonMode, false) X(glRotatef, false) \
-    X(glShadeModel, false) X(glTranslatef, false) X(glVertex3fv, false) X(glViewport, false) \
-    X(gluPerspective, true)
-// clang-format on
-// The first of those that the last open left empty, or nullptr; *fromGlu tells whose it is.
+// The first of the entries the program calls (CalledEntries.h) that the last open left empty, or
+// nullptr; *fromGlu tells whose it is.
 const char* MissingCalledEntry(bool* fromGlu);
 
 // One row per slot, in resolving order, so that callers can check groups without naming them.

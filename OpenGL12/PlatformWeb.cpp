@@ -2,7 +2,7 @@
 // the GL emulation of the C library the page is built with, which draws immediate mode through
 // WebGL. Where the emulation knows a name only as an empty stub, or under no name at all, the
 // entry is filled from a function of our own below, and the lists say which and why.
-#include "GlTypes.h"
+#include "CalledEntries.h"
 #include "Platform.h"
 
 #include <emscripten.h>
@@ -24,11 +24,14 @@ extern "C" void EmulationPerspective(GLdouble fovy, GLdouble aspect, GLdouble zN
 // clang-format on
 
 static void FindEmulatedEntries();
+// Whether the entries the program calls are recorded, asked of the page as GL is opened.
+static bool RecordsCalls;
 
 LibraryHandle OpenSharedLibrary(const char* fileName)
 {
     if (std::strcmp(fileName, DefaultGlLibraryName) == 0) {
         FindEmulatedEntries();
+        RecordsCalls = PageRecordsCalls();
         return &GlHalf;
     }
     if (std::strcmp(fileName, DefaultGluLibraryName) == 0)
@@ -127,14 +130,6 @@ static void APIENTRY ClearDepthPassed(GLclampd depth)
     WebGlClearDepth(static_cast<GLclampf>(depth));
 }
 
-// No GLU name resolves in a page. The emulation's gluPerspective sets the matrix rather than
-// multiplying it by the perspective, which is GLU's result wherever the matrix is the identity,
-// as it is where the program calls it.
-static void APIENTRY PerspectiveOfEmulation(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
-{
-    EmulationPerspective(fovy, aspect, zNear, zFar);
-}
-
 struct OwnEntry
 {
     const char* name;
@@ -163,8 +158,11 @@ static void FindEmulatedEntries()
 
 static GlProc ResolvedEntry(LibraryHandle library, const char* name)
 {
+    // No GLU name resolves in a page. The emulation's gluPerspective sets the matrix rather than
+    // multiplying it by the perspective, which is GLU's result wherever the matrix is the
+    // identity, as it is where the program calls it.
     if (library == &GluHalf)
-        return std::strcmp(name, "gluPerspective") == 0 ? reinterpret_cast<GlProc>(PerspectiveOfEmulation) : nullptr;
+        return std::strcmp(name, "gluPerspective") == 0 ? reinterpret_cast<GlProc>(EmulationPerspective) : nullptr;
     for (const OwnEntry& own : OwnGlEntries)
         if (std::strcmp(name, own.name) == 0)
             return own.entry;
@@ -172,18 +170,12 @@ static GlProc ResolvedEntry(LibraryHandle library, const char* name)
 }
 
 // The page's record (Module.recordCalls, set by the page's test): every call the program makes
-// through the entries it calls, as the native tests' recording GL keeps it, a name and four
-// arguments as doubles, so that the page's stream can be set beside the native program's.
-struct RecordedCall
-{
-    char name[24];
-    double args[4];
-};
-const int RecordCapacity = 1 << 18;
-static RecordedCall Record[RecordCapacity];
+// through the entries it calls, as the native tests' recording GL keeps it, so that the page's
+// stream can be set beside the native program's.
+static GlCall Record[RecordedCallCapacity];
 static int RecordCount;
 
-extern "C" EMSCRIPTEN_KEEPALIVE const RecordedCall* PageRecord()
+extern "C" EMSCRIPTEN_KEEPALIVE const GlCall* PageRecord()
 {
     return Record;
 }
@@ -193,47 +185,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int PageRecordCount()
     return RecordCount;
 }
 
-static void Note(const char* name, double a, double b, double c, double d)
-{
-    if (RecordCount < RecordCapacity) {
-        RecordedCall& call = Record[RecordCount];
-        std::strncpy(call.name, name, sizeof call.name - 1);
-        call.args[0] = a;
-        call.args[1] = b;
-        call.args[2] = c;
-        call.args[3] = d;
+// Each entry the program calls, recorded and passed on.
+#define RECORDING_ENTRY(slot, params, args, a, b, c, d)   \
+    static void(APIENTRY * Forward_##slot) params;        \
+    static void APIENTRY Record_##slot params             \
+    {                                                     \
+        KeepCall(Record, RecordCount, #slot, a, b, c, d); \
+        Forward_##slot args;                              \
     }
-    RecordCount++;
-}
-
-// clang-format off
-#define RECORDED_ENTRIES(X) \
-    X(glBegin, (GLenum mode), (mode), mode, 0, 0, 0) \
-    X(glClear, (GLbitfield mask), (mask), mask, 0, 0, 0) \
-    X(glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a), r, g, b, a) \
-    X(glClearDepth, (GLclampd depth), (depth), depth, 0, 0, 0) \
-    X(glColor3f, (GLfloat r, GLfloat g, GLfloat b), (r, g, b), r, g, b, 0) \
-    X(glDepthFunc, (GLenum func), (func), func, 0, 0, 0) \
-    X(glDisable, (GLenum cap), (cap), cap, 0, 0, 0) \
-    X(glEnable, (GLenum cap), (cap), cap, 0, 0, 0) \
-    X(glEnd, (), (), 0, 0, 0, 0) \
-    X(glHint, (GLenum target, GLenum mode), (target, mode), target, mode, 0, 0) \
-    X(glLoadIdentity, (), (), 0, 0, 0, 0) \
-    X(glMatrixMode, (GLenum mode), (mode), mode, 0, 0, 0) \
-    X(glPolygonMode, (GLenum face, GLenum mode), (face, mode), face, mode, 0, 0) \
-    X(glRotatef, (GLfloat angle, GLfloat x, GLfloat y, GLfloat z), (angle, x, y, z), angle, x, y, z) \
-    X(glShadeModel, (GLenum mode), (mode), mode, 0, 0, 0) \
-    X(glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z, 0) \
-    X(glVertex3fv, (const GLfloat* v), (v), v[0], v[1], v[2], 0) \
-    X(glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h), x, y, w, h) \
-    X(gluPerspective, (GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar), (fovy, aspect, zNear, zFar), \
-      fovy, aspect, zNear, zFar)
-#define RECORDING_ENTRY(slot, params, args, a, b, c, d) \
-    static void(APIENTRY* Forward_##slot) params; \
-    static void APIENTRY Record_##slot params { Note(#slot, a, b, c, d); Forward_##slot args; }
-RECORDED_ENTRIES(RECORDING_ENTRY)
+CALLED_GL_ENTRIES(RECORDING_ENTRY)
+CALLED_GLU_ENTRIES(RECORDING_ENTRY)
 #undef RECORDING_ENTRY
-// clang-format on
 
 static GlProc RecordingEntry(const char* name, GlProc entry)
 {
@@ -242,7 +204,8 @@ static GlProc RecordingEntry(const char* name, GlProc entry)
         Forward_##slot = reinterpret_cast<decltype(Forward_##slot)>(entry); \
         return reinterpret_cast<GlProc>(Record_##slot);                     \
     }
-    RECORDED_ENTRIES(WRAP_ENTRY)
+    CALLED_GL_ENTRIES(WRAP_ENTRY)
+    CALLED_GLU_ENTRIES(WRAP_ENTRY)
 #undef WRAP_ENTRY
     return entry;
 }
@@ -250,5 +213,5 @@ static GlProc RecordingEntry(const char* name, GlProc entry)
 GlProc FindEntryPoint(LibraryHandle library, const char* name)
 {
     const GlProc entry = ResolvedEntry(library, name);
-    return PageRecordsCalls() ? RecordingEntry(name, entry) : entry;
+    return RecordsCalls ? RecordingEntry(name, entry) : entry;
 }

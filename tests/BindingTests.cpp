@@ -102,9 +102,12 @@ TEST_F(Binding, ALibraryWithFewEntriesLeavesTheRestEmpty)
     EXPECT_TRUE(IsLoaded(RECORDING_GL_PATH));
     // The recorder has exactly the entries the program calls.
     int calledGl = 0, calledGlu = 0;
-#define COUNT_CALLED(slot, glu) (glu ? calledGlu : calledGl)++;
-    CALLED_ENTRIES(COUNT_CALLED)
-#undef COUNT_CALLED
+#define COUNT_GL(slot, params, args, a, b, c, d) calledGl++;
+#define COUNT_GLU(slot, params, args, a, b, c, d) calledGlu++;
+    CALLED_GL_ENTRIES(COUNT_GL)
+    CALLED_GLU_ENTRIES(COUNT_GLU)
+#undef COUNT_GL
+#undef COUNT_GLU
     EXPECT_EQ(FilledSlots(Gl11Group), calledGl);
     EXPECT_EQ(FilledSlots(GluGroup), calledGlu);
     EXPECT_EQ(FilledSlots(WglGroup) + FilledSlots(Gl12Group), 0);

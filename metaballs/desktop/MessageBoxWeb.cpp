@@ -8,8 +8,6 @@
 // clang-format off
 EM_JS(int, BrowserConfirm, (const char* text), { return window.confirm(UTF8ToString(text)) ? 1 : 0; });
 EM_JS(void, BrowserAlert, (const char* text), { window.alert(UTF8ToString(text)); });
-// The page fills the browser's window with its canvas from now on (web/metaballs.html).
-EM_JS(void, FillPageFromNowOn, (), { if (Module.fillPage) Module.fillPage(); });
 // clang-format on
 
 MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)
@@ -19,10 +17,5 @@ MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxB
         BrowserAlert(text);
         return AnswerOk;
     }
-    // The only question is whether to run full screen. A page cannot go full screen without a
-    // user's gesture: Yes fills the page now, and the page goes full screen at the first key.
-    if (!BrowserConfirm(text))
-        return AnswerNo;
-    FillPageFromNowOn();
-    return AnswerYes;
+    return BrowserConfirm(text) ? AnswerYes : AnswerNo;
 }
