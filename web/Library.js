@@ -12,7 +12,7 @@ mergeInto(LibraryManager.library, {
   $ToolchainSetVideoMode: LibraryManager.library.SDL_SetVideoMode,
   $ToolchainSetVideoMode__deps: LibraryManager.library.SDL_SetVideoMode__deps,
   SDL_SetVideoMode__deps: ['$ToolchainSetVideoMode'],
-  SDL_SetVideoMode__sig: 'iiiii',
+  SDL_SetVideoMode__sig: LibraryManager.library.SDL_SetVideoMode__sig,
   SDL_SetVideoMode: function(width, height, depth, flags) {
     var surface = ToolchainSetVideoMode(width, height, depth, flags);
     if (surface && (flags & 0x00800000) && Module.fillPage) Module.fillPage();
