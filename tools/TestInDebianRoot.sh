@@ -5,6 +5,8 @@
 #   tools/TestInDebianRoot.sh CODENAME TARGET...
 # Needs root (debootstrap, chroot and mounts); /etc/apt is only read.
 set -euo pipefail
+# debootstrap, chroot and mount are root's tools, which a user's PATH may leave out.
+PATH=$PATH:/usr/sbin:/sbin
 codename=$1
 shift
 [ "$(id -u)" = 0 ] || { echo "Testing on Debian $codename needs root (debootstrap, chroot, mounts): run it as root."; exit 1; }
