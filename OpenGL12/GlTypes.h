@@ -31,10 +31,12 @@ typedef struct GLUtesselator GLUtesselator;
 typedef void (APIENTRY *_GLUfuncptr)(void);
 // clang-format on
 
+const GLenum GL_LINES = 0x0001;
 const GLenum GL_TRIANGLES = 0x0004;
 const GLenum GL_LESS = 0x0201;
 const GLenum GL_FRONT = 0x0404;
 const GLenum GL_BACK = 0x0405;
+const GLenum GL_FRONT_AND_BACK = 0x0408;
 const GLenum GL_DEPTH_TEST = 0x0B71;
 const GLenum GL_PERSPECTIVE_CORRECTION_HINT = 0x0C50;
 const GLenum GL_TEXTURE_2D = 0x0DE1;

@@ -1,21 +1,146 @@
 // The page's part in JavaScript, linked into the program's module (--js-library).
 mergeInto(LibraryManager.library, {
-  // The GL emulation's own gluPerspective, which no GL lookup by name finds.
-  EmulationPerspective__deps: ['gluPerspective'],
-  EmulationPerspective: function(fovy, aspect, zNear, zFar) {
-    _gluPerspective(fovy, aspect, zNear, zFar);
+  // The WebGL side of the page's GL (OpenGL12/WebGl.cpp). A lost context keeps the program
+  // running with nothing drawn, since WebGL ignores every call then; a context given back starts
+  // empty, so the shaders, the buffer and every piece of state the program set are made again.
+  $PageGl: {
+    gl: null,
+    matrixAt: null,
+    viewport: [0, 0, 0, 0],
+    clearColour: [0, 0, 0, 0],
+    clearDepth: 1,
+    depthFunc: 0x0201,  // GL_LESS, WebGL's start as GL's
+    switched: {},
+
+    // Returns why the canvas has no WebGL, or '' once the page draws on it.
+    open: function(canvas, attributes) {
+      var reason = '';
+      function heard(event) { reason = event.statusMessage || reason; }
+      canvas.addEventListener('webglcontextcreationerror', heard);
+      var gl = canvas.getContext('webgl', attributes);
+      canvas.removeEventListener('webglcontextcreationerror', heard);
+      if (!gl) return reason || 'this browser gives the page no WebGL';
+      PageGl.gl = gl;
+      if (!PageGl.build()) return 'the browser\'s WebGL cannot build the page\'s shaders';
+      canvas.addEventListener('webglcontextlost', function(event) {
+        // Without this the browser would never give the context back.
+        event.preventDefault();
+        if (Module.pictureLost) Module.pictureLost();
+      });
+      canvas.addEventListener('webglcontextrestored', function() {
+        PageGl.build();
+        if (Module.pictureBack) Module.pictureBack();
+      });
+      return '';
+    },
+
+    build: function() {
+      var gl = PageGl.gl;
+      function shader(kind, text) {
+        var made = gl.createShader(kind);
+        gl.shaderSource(made, text);
+        gl.compileShader(made);
+        return made;
+      }
+      var program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+        'attribute vec3 position; attribute vec3 colour; uniform mat4 matrix; varying vec3 shade;' +
+        'void main() { shade = colour; gl_Position = matrix * vec4(position, 1.0); }'));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+        'precision mediump float; varying vec3 shade; void main() { gl_FragColor = vec4(shade, 1.0); }'));
+      gl.bindAttribLocation(program, 0, 'position');
+      gl.bindAttribLocation(program, 1, 'colour');
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      PageGl.matrixAt = gl.getUniformLocation(program, 'matrix');
+      // A corner is six floats: its position, then its colour.
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      gl.enableVertexAttribArray(0);
+      gl.enableVertexAttribArray(1);
+      gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 24, 0);
+      gl.vertexAttribPointer(1, 3, gl.FLOAT, false, 24, 12);
+      gl.viewport.apply(gl, PageGl.viewport);
+      gl.clearColor.apply(gl, PageGl.clearColour);
+      gl.clearDepth(PageGl.clearDepth);
+      gl.depthFunc(PageGl.depthFunc);
+      for (var cap in PageGl.switched)
+        PageGl.switched[cap] ? gl.enable(+cap) : gl.disable(+cap);
+      return gl.getProgramParameter(program, gl.LINK_STATUS) || gl.isContextLost();
+    },
+  },
+
+  WebGlViewport__deps: ['$PageGl'],
+  WebGlViewport: function(x, y, width, height) {
+    PageGl.viewport = [x, y, width, height];
+    PageGl.gl.viewport(x, y, width, height);
+  },
+  WebGlClearColor__deps: ['$PageGl'],
+  WebGlClearColor: function(r, g, b, a) {
+    PageGl.clearColour = [r, g, b, a];
+    PageGl.gl.clearColor(r, g, b, a);
+  },
+  WebGlClearDepth__deps: ['$PageGl'],
+  WebGlClearDepth: function(depth) {
+    PageGl.clearDepth = depth;
+    PageGl.gl.clearDepth(depth);
+  },
+  WebGlClear__deps: ['$PageGl'],
+  WebGlClear: function(mask) {
+    PageGl.gl.clear(mask);
+  },
+  WebGlDepthFunc__deps: ['$PageGl'],
+  WebGlDepthFunc: function(func) {
+    PageGl.depthFunc = func;
+    PageGl.gl.depthFunc(func);
+  },
+  WebGlSwitch__deps: ['$PageGl'],
+  WebGlSwitch: function(cap, on) {
+    PageGl.switched[cap] = on;
+    on ? PageGl.gl.enable(cap) : PageGl.gl.disable(cap);
+  },
+  // One upload and one draw for a bracket's corners (six floats each), under one matrix.
+  WebGlDraw__deps: ['$PageGl'],
+  WebGlDraw: function(mode, corners, count, matrix) {
+    var gl = PageGl.gl;
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPF32.subarray(corners >> 2, (corners >> 2) + count * 6), gl.STREAM_DRAW);
+    gl.uniformMatrix4fv(PageGl.matrixAt, false, HEAPF32.subarray(matrix >> 2, (matrix >> 2) + 16));
+    gl.drawArrays(mode, 0, count);
+  },
+
+  // Where the canvas gets no WebGL, no video mode is had: the program shows its Error box with
+  // SDL's reason, which is then the browser's, and ends; the page hears why (Module.noPicture).
+  $PageSdlError: 0,
+  $ToolchainGetError: LibraryManager.library.SDL_GetError,
+  $ToolchainGetError__deps: LibraryManager.library.SDL_GetError__deps,
+  SDL_GetError__deps: ['$ToolchainGetError', '$PageSdlError'],
+  SDL_GetError__sig: LibraryManager.library.SDL_GetError__sig,
+  SDL_GetError: function() {
+    return PageSdlError || ToolchainGetError();
   },
 
   // A page cannot take the screen without a user's gesture: a full-screen mode (SDL_FULLSCREEN,
   // in this SDL's numbering) fills the page instead, and the page goes full screen at the first
-  // key (web/metaballs.html). The toolchain's own SDL_SetVideoMode does the rest.
+  // key or tap (web/metaballs.html). The toolchain's own SDL_SetVideoMode does the rest, on the
+  // context the page made, which it takes as the canvas's.
   $ToolchainSetVideoMode: LibraryManager.library.SDL_SetVideoMode,
   $ToolchainSetVideoMode__deps: LibraryManager.library.SDL_SetVideoMode__deps,
-  SDL_SetVideoMode__deps: ['$ToolchainSetVideoMode'],
+  SDL_SetVideoMode__deps: ['$ToolchainSetVideoMode', '$PageGl', '$PageSdlError', 'malloc'],
   SDL_SetVideoMode__sig: LibraryManager.library.SDL_SetVideoMode__sig,
   SDL_SetVideoMode: function(width, height, depth, flags) {
+    if (!PageGl.gl) {
+      var reason = PageGl.open(Module.canvas, {alpha: false, antialias: false, depth: SDL.glAttributes[6] > 0});
+      if (reason) {
+        var bytes = new TextEncoder().encode(reason);
+        PageSdlError = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, PageSdlError);
+        HEAPU8[PageSdlError + bytes.length] = 0;
+        if (Module.noPicture) Module.noPicture(reason);
+        return 0;
+      }
+      Module.ctx = PageGl.gl;
+    }
     var surface = ToolchainSetVideoMode(width, height, depth, flags);
-    if (surface && (flags & 0x00800000) && Module.fillPage) Module.fillPage();
+    if (surface && Module.pictureMade) Module.pictureMade(!!(flags & 0x00800000));
     return surface;
   },
 

@@ -1,0 +1,10 @@
+# The web page (make web): the program as metaballs.js and metaballs.wasm beside a page of our
+# own. The C library's SDL 1.2 is part of the toolchain; the GL is the page's own, onto WebGL
+# (OpenGL12/WebGl.cpp and web/Library.js). The loop waits for the browser at every swap
+# (web/Library.js), which asyncify makes possible.
+set(METABALLS_WEB_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/web/Library.js)
+target_link_options(metaballs PRIVATE -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['SDL_GL_SwapBuffers','emscripten_sleep']"
+  -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=64MB --js-library=${METABALLS_WEB_LIBRARY})
+set_target_properties(metaballs PROPERTIES SUFFIX .js LINK_DEPENDS ${METABALLS_WEB_LIBRARY})
+configure_file(web/metaballs.html index.html COPYONLY)
+configure_file(packaging/icons/metaballs-64.png metaballs.png COPYONLY)

@@ -1,0 +1,24 @@
+# The program's build on Windows. SDL 1.2 is cross-built for Windows (make windows builds it), and
+# the program ships with SDL.dll; the system's message box asks SDL for its window, which it hands
+# activation back to; the icon comes from the resources.
+set(METABALLS_SDL_PREFIX "" CACHE PATH "Where SDL 1.2 for Windows is installed")
+target_include_directories(metaballs_shell PUBLIC ${METABALLS_SDL_PREFIX}/include)
+target_include_directories(metaballs_desktop PUBLIC ${METABALLS_SDL_PREFIX}/include)
+target_link_libraries(metaballs_desktop PUBLIC ${METABALLS_SDL_PREFIX}/lib/libSDL.dll.a)
+
+enable_language(RC)
+set(METABALLS_ICO ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons/metaballs.ico)
+set(METABALLS_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/metaballs.manifest)
+configure_file(packaging/windows/metaballs.rc.in metaballs.rc @ONLY)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/metaballs.rc PROPERTIES
+  OBJECT_DEPENDS "${METABALLS_ICO};${METABALLS_MANIFEST}")
+target_sources(metaballs PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/metaballs.rc)
+set_target_properties(metaballs PROPERTIES WIN32_EXECUTABLE ON)
+target_link_libraries(metaballs PRIVATE mingw32 ${METABALLS_SDL_PREFIX}/lib/libSDLmain.a
+  ${METABALLS_SDL_PREFIX}/lib/libSDL.dll.a)
+# No runtime DLL of the compiler's may be missing on the user's machine.
+target_link_options(metaballs PRIVATE -static)
+add_custom_command(TARGET metaballs POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+  ${METABALLS_SDL_PREFIX}/bin/SDL.dll $<TARGET_FILE_DIR:metaballs>/SDL.dll)
+install(TARGETS metaballs RUNTIME DESTINATION .)
+install(FILES ${METABALLS_SDL_PREFIX}/bin/SDL.dll DESTINATION .)
