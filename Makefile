@@ -20,7 +20,7 @@ WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 $(DISPLAY_TOOLS) openbox
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
 WEB_PACKAGES = cmake make emscripten python3
-WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(RUN_PACKAGES) libgtest-dev chromium python3-websocket
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(RUN_PACKAGES) libgtest-dev chromium firefox-esr python3-websocket
 ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils $(DISPLAY_TOOLS)
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -58,7 +58,7 @@ help:
 	@echo "make test-arm64    run the arm64 build's tests under qemu"
 	@echo "make web           build the web page in build-web/ (index.html, metaballs.js, metaballs.wasm)"
 	@echo "make serve-web     build the web page and serve it on 127.0.0.1 (WEB_PORT, now $(WEB_PORT))"
-	@echo "make test-web      run the web page's tests in headless Chromium"
+	@echo "make test-web      run the web page's tests in headless Chromium and Firefox ESR"
 	@echo "make clean         remove $(BUILD)/ and every build-*/ tree"
 
 run: build
@@ -152,11 +152,6 @@ test-arm64: arm64
 # Debian does not look for.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8031
-# The frames of the page's calls set beside the native program's: the first ones a user sees,
-# and frames hours apart, where the C libraries' sin and cos would part if they rounded apart.
-WEB_FRAMES = 18
-WEB_CLOCK_STEPS = 16 1000003
-
 web: deps-web
 	$(WEB_ENV) emcmake cmake -S . -B build-web -DMETABALLS_TESTS=OFF -DMETABALLS_WERROR=ON >/dev/null
 	$(WEB_ENV) cmake --build build-web -j $(JOBS)
@@ -169,8 +164,8 @@ serve-web: web
 test-web: deps-web-test web
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS) --target NativeStream
-	/usr/bin/python3 tests/web/WebTest.py build-web build-test/tests/NativeStream build-web/test $(WEB_FRAMES) \
-	  $(WEB_CLOCK_STEPS)
+	@# Each scenario has a browser of its own, drawing in software: three at a time.
+	ctest --preset web -j 3
 
 deb: deps-deb
 	@deb=$$(packaging/BuildDeb.sh $(BUILD)/deb) && echo "Debian package: $$deb" && \
