@@ -588,18 +588,22 @@ def filled(browser, url, out, *_):
     browser.key("w", "KeyW", 87, "w")
     browser.pump(0.5)
     again = picture(browser.shot(os.path.join(out, "page-filled-again.png")))
-    check("the second W fills the surface again", drawn(again), repr(again))
+    # Lines now and the fill again, on the full screen's one size.
+    check("the second W fills the surface again", drawn(again) and lines_of(lines, again),
+          "(%r, the lines %r)" % (again, lines))
 
 
 def phone(browser, url, out, *_):
     """A phone upright, with touch: the canvas inside the screen, buttons for the keys, a tap for full screen."""
-    browser.as_phone(390, 844)
+    width, height = 390, 844
+    browser.as_phone(width, height)
     start(browser, url, [False, True])
     browser.pump(0.5)
-    inside = browser.evaluate("(r => r.left >= 0 && r.right <= innerWidth && Math.abs(r.width / r.height - 4 / 3) < 0.01)"
-                              "(canvas.getBoundingClientRect())")
-    check("windowed, the canvas lies wholly inside the screen, at 4:3",
-          inside and browser.evaluate("document.documentElement.scrollWidth <= innerWidth"),
+    # A page wider than the phone would make the browser's layout wider too: the sizes are the phone's.
+    inside = browser.evaluate("(r => r.left >= 0 && r.right <= %d && Math.abs(r.width / r.height - 4 / 3) < 0.01 && "
+                              "document.documentElement.scrollWidth <= %d)(canvas.getBoundingClientRect())"
+                              % (width, width))
+    check("windowed, the canvas lies wholly inside the screen, at 4:3", inside,
           browser.evaluate("JSON.stringify([canvas.getBoundingClientRect(), document.documentElement.scrollWidth])"))
     check("the GL surface stays 640 x 480", browser.evaluate("[canvas.width, canvas.height].join('x')") == "640x480")
     check("a button for each key", browser.evaluate(
@@ -607,14 +611,18 @@ def phone(browser, url, out, *_):
     smooth = browser.shot(os.path.join(out, "phone-smooth.png"))
     first = picture(smooth)
     check("a bluish surface", drawn(first), repr(first))
-    # A swipe and a pinch on the picture move and zoom nothing.
+    # A swipe and a pinch on the picture move and zoom nothing, and a sideways swipe below it
+    # finds nothing to pan to.
     x, y = browser.centre_of("#canvas")
     browser.send("Input.synthesizeScrollGesture", {"x": x, "y": y, "xDistance": -200, "yDistance": -300,
                                                    "gestureSourceType": "touch", "speed": 2000})
     browser.send("Input.synthesizePinchGesture", {"x": x, "y": y, "scaleFactor": 2.5, "gestureSourceType": "touch"})
+    x, y = browser.centre_of("#keys")
+    browser.send("Input.synthesizeScrollGesture", {"x": x, "y": y, "xDistance": -250, "yDistance": 0,
+                                                   "gestureSourceType": "touch", "speed": 2000})
     browser.pump(0.5)
     place = browser.evaluate("[scrollX, scrollY, visualViewport.scale, visualViewport.offsetLeft].join(' ')")
-    check("a swipe and a pinch on the canvas neither pan nor zoom the page", place == "0 0 1 0", place)
+    check("swipes and a pinch neither pan nor zoom the page", place == "0 0 1 0", place)
 
     def press(label):
         browser.tap(*browser.centre_of("#buttons button[data-key='%s']" % label))
@@ -653,8 +661,8 @@ def phone(browser, url, out, *_):
     print("[web] the phone, filled", flush=True)
     start(browser, url, [True, True])
     browser.pump(0.5)
-    fits = browser.evaluate("(r => r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight && "
-                            "canvas.width * 3 >= canvas.height * 4 - 4)(canvas.getBoundingClientRect())")
+    fits = browser.evaluate("(r => r.left >= 0 && r.top >= 0 && r.right <= %d && r.bottom <= %d && "
+                            "canvas.width * 3 >= canvas.height * 4 - 4)(canvas.getBoundingClientRect())" % (width, height))
     check("filled upright, the canvas is inside the screen and never narrower than 4:3", fits,
           browser.evaluate("[canvas.width, canvas.height, innerWidth, innerHeight].join(' ')"))
     page = picture(browser.shot(os.path.join(out, "phone-filled.png")))
