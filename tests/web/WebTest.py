@@ -75,7 +75,55 @@ def listening_port(log, process, marker, seconds=30):
     raise RuntimeError("the browser did not start: " + log.read()[-2000:])
 
 
-class Chromium:
+class Session:
+    """A browser spoken to over a socket: its answers by request, its events meanwhile."""
+
+    def send(self, method, params=None):
+        wanted = self.send_nowait(method, params)
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == wanted:
+                error = self.error_of(message)
+                if error:
+                    raise RuntimeError("%s: %s" % (method, error))
+                return message.get("result", {})
+            self._handle(message)
+
+    def send_nowait(self, method, params=None):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params or {}}))
+        return self.next_id
+
+    def pump(self, seconds):
+        """Takes the browser's events (and answers its boxes) for a while."""
+        end = time.time() + seconds
+        while time.time() < end:
+            self.socket.settimeout(max(0.01, end - time.time()))
+            try:
+                self._handle(json.loads(self.socket.recv()))
+            except websocket.WebSocketTimeoutException:
+                pass
+        self.socket.settimeout(60)
+
+    def wait_for(self, expression, seconds=20):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.pump(0.1)
+            value = self.evaluate(expression)
+            if value:
+                return value
+        return None
+
+    def close(self):
+        try:
+            self.socket.close()
+        finally:
+            self.process.terminate()
+            self.process.wait(10)
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Chromium(Session):
     """One headless Chromium with one page, spoken to over its DevTools socket."""
 
     def __init__(self, out, flags=()):
@@ -120,31 +168,9 @@ class Chromium:
         elif "method" in message:
             self.events.append(message)
 
-    def send_nowait(self, method, params=None):
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params or {}}))
-        return self.next_id
-
-    def send(self, method, params=None):
-        wanted = self.send_nowait(method, params)
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == wanted:
-                if "error" in message:
-                    raise RuntimeError("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            self._handle(message)
-
-    def pump(self, seconds):
-        """Takes the browser's events (and answers its boxes) for a while."""
-        end = time.time() + seconds
-        while time.time() < end:
-            self.socket.settimeout(max(0.01, end - time.time()))
-            try:
-                self._handle(json.loads(self.socket.recv()))
-            except websocket.WebSocketTimeoutException:
-                pass
-        self.socket.settimeout(60)
+    @staticmethod
+    def error_of(message):
+        return message.get("error")
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
@@ -152,15 +178,6 @@ class Chromium:
         if "exceptionDetails" in result:
             raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
-
-    def wait_for(self, expression, seconds=20):
-        end = time.time() + seconds
-        while time.time() < end:
-            self.pump(0.1)
-            value = self.evaluate(expression)
-            if value:
-                return value
-        return None
 
     def open(self, url, answers, before=None):
         self.dialogs = []
@@ -228,16 +245,8 @@ class Chromium:
                     said.append("%s: %s" % (params["entry"]["source"], params["entry"]["text"]))
         return said
 
-    def close(self):
-        try:
-            self.socket.close()
-        finally:
-            self.process.terminate()
-            self.process.wait(10)
-            shutil.rmtree(self.profile, ignore_errors=True)
 
-
-class Firefox:
+class Firefox(Session):
     """One headless Firefox ESR with one page, spoken to over WebDriver BiDi."""
 
     def __init__(self, out, program):
@@ -269,31 +278,11 @@ class Firefox:
         if message.get("method") == "browsingContext.userPromptOpened":
             params = message["params"]
             self.dialogs.append((params["type"], params["message"]))
-            self.next_id += 1
-            self.socket.send(json.dumps({"id": self.next_id, "method": "browsingContext.handleUserPrompt",
-                                         "params": {"context": params["context"], "accept": True}}))
+            self.send_nowait("browsingContext.handleUserPrompt", {"context": params["context"], "accept": True})
 
-    def send(self, method, params):
-        self.next_id += 1
-        wanted = self.next_id
-        self.socket.send(json.dumps({"id": wanted, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == wanted:
-                if message.get("type") == "error":
-                    raise RuntimeError("%s: %s" % (method, message))
-                return message.get("result", {})
-            self._handle(message)
-
-    def pump(self, seconds):
-        end = time.time() + seconds
-        while time.time() < end:
-            self.socket.settimeout(max(0.01, end - time.time()))
-            try:
-                self._handle(json.loads(self.socket.recv()))
-            except websocket.WebSocketTimeoutException:
-                pass
-        self.socket.settimeout(60)
+    @staticmethod
+    def error_of(message):
+        return message if message.get("type") == "error" else None
 
     def evaluate(self, expression):
         result = self.send("script.evaluate", {"expression": expression, "target": {"context": self.context},
@@ -302,19 +291,8 @@ class Firefox:
             raise RuntimeError("%s: %s" % (expression, result.get("exceptionDetails")))
         return bidi_value(result["result"])
 
-    def wait_for(self, expression, seconds=20):
-        end = time.time() + seconds
-        while time.time() < end:
-            self.pump(0.1)
-            value = self.evaluate(expression)
-            if value:
-                return value
-        return None
-
     def open(self, url):
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": "browsingContext.navigate",
-                                     "params": {"context": self.context, "url": url, "wait": "none"}}))
+        self.send_nowait("browsingContext.navigate", {"context": self.context, "url": url, "wait": "none"})
 
     def shot(self, path):
         data = base64.b64decode(self.send("browsingContext.captureScreenshot", {"context": self.context})["data"])
@@ -323,14 +301,6 @@ class Firefox:
         x, y, width, height = self.evaluate(
             "(r => [r.left, r.top, r.width, r.height].map(Math.round))(canvas.getBoundingClientRect())")
         return [row[x:x + width] for row in read_png(data)[y:y + height]]
-
-    def close(self):
-        try:
-            self.socket.close()
-        finally:
-            self.process.terminate()
-            self.process.wait(10)
-            shutil.rmtree(self.profile, ignore_errors=True)
 
 
 def bidi_value(remote):
@@ -378,30 +348,6 @@ def read_png(data):
         rows.append([tuple(line[x:x + 3]) for x in range(0, stride, step)])
         previous = line
     return rows
-
-
-def picture(rows):
-    """What the checks read of a picture: lit pixels, bluish ones, and its roughness: the mean
-    change of brightness between lit neighbours in a row, which flat colours raise at every edge
-    between two triangles."""
-    lit = bluish = steps = pairs = 0
-    for row in rows[::2]:
-        for x, (r, g, b) in enumerate(row):
-            if r + g + b > 30:
-                lit += 1
-                if b > r and b > g:
-                    bluish += 1
-                if x + 1 < len(row) and sum(row[x + 1]) > 30:
-                    steps += abs(sum(row[x + 1]) - (r + g + b))
-                    pairs += 1
-    return {"lit": lit // 2, "bluish": bluish // 2, "roughness": round(steps / max(pairs, 1), 2)}
-
-
-def differing(a, b):
-    """Pixels of two pictures of one size whose brightness differs visibly."""
-    return sum(abs(sum(p) - sum(q)) > 6 for ra, rb in zip(a[::2], b[::2]) for p, q in zip(ra, rb)) // 2
-
-
 
 
 def picture(rows):
