@@ -20,7 +20,8 @@ WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 $(DISPLAY_TOOLS) openbox
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
 WEB_PACKAGES = cmake make emscripten python3
-WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(RUN_PACKAGES) libgtest-dev chromium firefox-esr python3-websocket
+# The native stream writer is built in the test configuration, which builds the benchmarks too.
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(RUN_PACKAGES) libgtest-dev libbenchmark-dev chromium firefox-esr python3-websocket
 ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils $(DISPLAY_TOOLS)
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -107,13 +107,14 @@ mergeInto(LibraryManager.library, {
     gl.drawArrays(mode, 0, count);
   },
 
+  // The wrappers below keep the toolchain's signatures, which each release states itself and
+  // warns of when they are stated again.
   // Where the canvas gets no WebGL, no video mode is had: the program shows its Error box with
   // SDL's reason, which is then the browser's, and ends; the page hears why (Module.noPicture).
   $PageSdlError: 0,
   $ToolchainGetError: LibraryManager.library.SDL_GetError,
   $ToolchainGetError__deps: LibraryManager.library.SDL_GetError__deps,
   SDL_GetError__deps: ['$ToolchainGetError', '$PageSdlError'],
-  SDL_GetError__sig: LibraryManager.library.SDL_GetError__sig,
   SDL_GetError: function() {
     return PageSdlError || ToolchainGetError();
   },
@@ -125,7 +126,6 @@ mergeInto(LibraryManager.library, {
   $ToolchainSetVideoMode: LibraryManager.library.SDL_SetVideoMode,
   $ToolchainSetVideoMode__deps: LibraryManager.library.SDL_SetVideoMode__deps,
   SDL_SetVideoMode__deps: ['$ToolchainSetVideoMode', '$PageGl', '$PageSdlError', 'malloc'],
-  SDL_SetVideoMode__sig: LibraryManager.library.SDL_SetVideoMode__sig,
   SDL_SetVideoMode: function(width, height, depth, flags) {
     if (!PageGl.gl) {
       var reason = PageGl.open(Module.canvas, {alpha: false, antialias: false, depth: SDL.glAttributes[6] > 0});
