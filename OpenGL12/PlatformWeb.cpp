@@ -17,7 +17,6 @@ static const char* LoaderError = "";
 LibraryHandle OpenSharedLibrary(const char* fileName)
 {
     if (std::strcmp(fileName, DefaultGlLibraryName) == 0) {
-        ResetWebGl();
         StartRecordingIfAsked();
         return &GlHalf;
     }

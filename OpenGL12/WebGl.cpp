@@ -9,21 +9,25 @@
 #include <cmath>
 #include <cstring>
 
+// The entries that only set WebGL's state are the WebGL side's own (web/Library.js), as is the
+// draw a bracket ends in.
 // clang-format off
 extern "C" {
-void WebGlViewport(GLint x, GLint y, GLsizei width, GLsizei height);
-void WebGlClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a);
-void WebGlClearDepth(GLclampf depth);
-void WebGlClear(GLbitfield mask);
-void WebGlDepthFunc(GLenum func);
-void WebGlSwitch(GLenum cap, int on);
-void WebGlDraw(GLenum mode, const GLfloat* vertices, int count, const GLfloat* matrix);
+void Page_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+void Page_glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a);
+void Page_glClearDepth(GLclampd depth);
+void Page_glClear(GLbitfield mask);
+void Page_glDepthFunc(GLenum func);
+void Page_glEnable(GLenum cap);
+void Page_glDisable(GLenum cap);
+void WebGlDraw(GLenum mode, const GLfloat* corners, int count, const GLfloat* matrix);
 }
 // clang-format on
 
-// Column-major, as GL keeps them: the projection and the model view.
+// Column-major, as GL keeps them: the projection and the model view, each the identity at start.
 typedef GLfloat Matrix[16];
-static Matrix Projection, ModelView;
+static Matrix Projection = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+static Matrix ModelView = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 static GLfloat* Current = ModelView;
 
 static void LoadIdentity(GLfloat* m)
@@ -46,17 +50,17 @@ static void MultiplyBy(GLfloat* m, const GLfloat* n)
     std::memcpy(m, product, sizeof product);
 }
 
-static void APIENTRY PageMatrixMode(GLenum mode)
+static void APIENTRY Page_glMatrixMode(GLenum mode)
 {
     Current = mode == GL_PROJECTION ? Projection : ModelView;
 }
 
-static void APIENTRY PageLoadIdentity()
+static void APIENTRY Page_glLoadIdentity()
 {
     LoadIdentity(Current);
 }
 
-static void APIENTRY PageTranslate(GLfloat x, GLfloat y, GLfloat z)
+static void APIENTRY Page_glTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
     Matrix t;
     LoadIdentity(t);
@@ -66,7 +70,7 @@ static void APIENTRY PageTranslate(GLfloat x, GLfloat y, GLfloat z)
     MultiplyBy(Current, t);
 }
 
-static void APIENTRY PageRotate(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+static void APIENTRY Page_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 {
     const GLfloat length = std::sqrt(x * x + y * y + z * z);
     if (length == 0)
@@ -88,7 +92,7 @@ static void APIENTRY PageRotate(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 }
 
 // GLU's: the matrix is multiplied by the perspective, worked out in double as GLU does.
-static void APIENTRY PagePerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
+static void APIENTRY Page_gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
 {
     const double depth = zNear - zFar;
     const double f = 1 / std::tan(fovy * M_PI / 360);
@@ -140,7 +144,7 @@ static void AddCorner(const GLfloat* corner)
         SendBatch();
 }
 
-static void APIENTRY PagePolygonMode(GLenum face, GLenum mode)
+static void APIENTRY Page_glPolygonMode(GLenum face, GLenum mode)
 {
     if (face == GL_FRONT || face == GL_FRONT_AND_BACK)
         FrontLines = mode == GL_LINE;
@@ -148,7 +152,7 @@ static void APIENTRY PagePolygonMode(GLenum face, GLenum mode)
         BackLines = mode == GL_LINE;
 }
 
-static void APIENTRY PageBegin(GLenum mode)
+static void APIENTRY Page_glBegin(GLenum mode)
 {
     BracketMode = mode;
     TrianglesAsLines = mode == GL_TRIANGLES && FrontLines && BackLines;
@@ -156,19 +160,19 @@ static void APIENTRY PageBegin(GLenum mode)
     CornersHeld = 0;
 }
 
-static void APIENTRY PageEnd()
+static void APIENTRY Page_glEnd()
 {
     SendBatch();
 }
 
-static void APIENTRY PageColour(GLfloat r, GLfloat g, GLfloat b)
+static void APIENTRY Page_glColor3f(GLfloat r, GLfloat g, GLfloat b)
 {
     CurrentColour[0] = r;
     CurrentColour[1] = g;
     CurrentColour[2] = b;
 }
 
-static void APIENTRY PageVertex(const GLfloat* v)
+static void APIENTRY Page_glVertex3fv(const GLfloat* v)
 {
     GLfloat corner[CornerFloats] = { v[0], v[1], v[2], CurrentColour[0], CurrentColour[1], CurrentColour[2] };
     if (!TrianglesAsLines) {
@@ -185,53 +189,13 @@ static void APIENTRY PageVertex(const GLfloat* v)
     }
 }
 
-static void APIENTRY PageViewport(GLint x, GLint y, GLsizei width, GLsizei height)
-{
-    WebGlViewport(x, y, width, height);
-}
-
-static void APIENTRY PageClearColour(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
-{
-    WebGlClearColor(r, g, b, a);
-}
-
-// WebGL's depth is a float.
-static void APIENTRY PageClearDepth(GLclampd depth)
-{
-    WebGlClearDepth(static_cast<GLclampf>(depth));
-}
-
-static void APIENTRY PageClear(GLbitfield mask)
-{
-    WebGlClear(mask);
-}
-
-static void APIENTRY PageDepthFunc(GLenum func)
-{
-    WebGlDepthFunc(func);
-}
-
-// Texturing is a shader's choice in WebGL, and ours never samples: GL_TEXTURE_2D, which WebGL
-// would refuse as a capability, is always off.
-static void APIENTRY PageEnable(GLenum cap)
-{
-    if (cap != GL_TEXTURE_2D)
-        WebGlSwitch(cap, 1);
-}
-
-static void APIENTRY PageDisable(GLenum cap)
-{
-    if (cap != GL_TEXTURE_2D)
-        WebGlSwitch(cap, 0);
-}
-
 // WebGL interpolates every corner's colour across a triangle, the only shading it has and the
 // only one the program asks for.
-static void APIENTRY PageShadeModel(GLenum)
+static void APIENTRY Page_glShadeModel(GLenum)
 {}
 
 // WebGL always interpolates with perspective and knows no such hint.
-static void APIENTRY PageHint(GLenum, GLenum)
+static void APIENTRY Page_glHint(GLenum, GLenum)
 {}
 
 struct PageEntry
@@ -239,31 +203,11 @@ struct PageEntry
     const char* name;
     GlProc entry;
 };
-// clang-format off
-static const PageEntry PageGlEntries[] = {
-    { "glBegin", reinterpret_cast<GlProc>(PageBegin) },
-    { "glClear", reinterpret_cast<GlProc>(PageClear) },
-    { "glClearColor", reinterpret_cast<GlProc>(PageClearColour) },
-    { "glClearDepth", reinterpret_cast<GlProc>(PageClearDepth) },
-    { "glColor3f", reinterpret_cast<GlProc>(PageColour) },
-    { "glDepthFunc", reinterpret_cast<GlProc>(PageDepthFunc) },
-    { "glDisable", reinterpret_cast<GlProc>(PageDisable) },
-    { "glEnable", reinterpret_cast<GlProc>(PageEnable) },
-    { "glEnd", reinterpret_cast<GlProc>(PageEnd) },
-    { "glHint", reinterpret_cast<GlProc>(PageHint) },
-    { "glLoadIdentity", reinterpret_cast<GlProc>(PageLoadIdentity) },
-    { "glMatrixMode", reinterpret_cast<GlProc>(PageMatrixMode) },
-    { "glPolygonMode", reinterpret_cast<GlProc>(PagePolygonMode) },
-    { "glRotatef", reinterpret_cast<GlProc>(PageRotate) },
-    { "glShadeModel", reinterpret_cast<GlProc>(PageShadeModel) },
-    { "glTranslatef", reinterpret_cast<GlProc>(PageTranslate) },
-    { "glVertex3fv", reinterpret_cast<GlProc>(PageVertex) },
-    { "glViewport", reinterpret_cast<GlProc>(PageViewport) },
-};
-static const PageEntry PageGluEntries[] = {
-    { "gluPerspective", reinterpret_cast<GlProc>(PagePerspective) },
-};
-// clang-format on
+// Each entry the program calls, from the one list of them: Page_ and the entry's name.
+#define PAGE_ENTRY(slot, params, args, a, b, c, d) { #slot, reinterpret_cast<GlProc>(Page_##slot) },
+static const PageEntry PageGlEntries[] = { CALLED_GL_ENTRIES(PAGE_ENTRY) };
+static const PageEntry PageGluEntries[] = { CALLED_GLU_ENTRIES(PAGE_ENTRY) };
+#undef PAGE_ENTRY
 
 template <size_t N>
 static GlProc EntryIn(const PageEntry (&entries)[N], const char* name)
@@ -272,15 +216,6 @@ static GlProc EntryIn(const PageEntry (&entries)[N], const char* name)
         if (std::strcmp(name, e.name) == 0)
             return e.entry;
     return nullptr;
-}
-
-void ResetWebGl()
-{
-    LoadIdentity(Projection);
-    LoadIdentity(ModelView);
-    Current = ModelView;
-    FrontLines = BackLines = TrianglesAsLines = false;
-    BatchCount = CornersHeld = 0;
 }
 
 GlProc WebGlEntry(bool glu, const char* name)

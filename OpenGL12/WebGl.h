@@ -5,5 +5,3 @@
 
 // The page's own entry of that name, GL's or GLU's; nullptr for any entry the program never calls.
 GlProc WebGlEntry(bool glu, const char* name);
-// Called as GL is opened: the matrices at the identity, both faces filled, no bracket open.
-void ResetWebGl();

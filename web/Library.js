@@ -1,16 +1,21 @@
 // The page's part in JavaScript, linked into the program's module (--js-library).
 mergeInto(LibraryManager.library, {
-  // The WebGL side of the page's GL (OpenGL12/WebGl.cpp). A lost context keeps the program
-  // running with nothing drawn, since WebGL ignores every call then; a context given back starts
-  // empty, so the shaders, the buffer and every piece of state the program set are made again.
+  // The WebGL side of the page's GL (OpenGL12/WebGl.cpp): the entries that set WebGL's state,
+  // and the draw a bracket ends in. A lost context keeps the program running with nothing drawn,
+  // since WebGL ignores every call then; a context given back starts empty, so the shaders, the
+  // buffer and every piece of state the program set (each setting's last call, kept) are made
+  // again.
   $PageGl: {
     gl: null,
     matrixAt: null,
-    viewport: [0, 0, 0, 0],
-    clearColour: [0, 0, 0, 0],
-    clearDepth: 1,
-    depthFunc: 0x0201,  // GL_LESS, WebGL's start as GL's
-    switched: {},
+    kept: {},
+
+    // Calls WebGL's `method` and keeps the call as the last word on its setting: the method's
+    // own, or the one named.
+    keep: function(method, args, setting) {
+      PageGl.kept[setting || method] = [method, args];
+      PageGl.gl[method].apply(PageGl.gl, args);
+    },
 
     // Returns why the canvas has no WebGL, or '' once the page draws on it.
     open: function(canvas, attributes) {
@@ -59,44 +64,41 @@ mergeInto(LibraryManager.library, {
       gl.enableVertexAttribArray(1);
       gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 24, 0);
       gl.vertexAttribPointer(1, 3, gl.FLOAT, false, 24, 12);
-      gl.viewport.apply(gl, PageGl.viewport);
-      gl.clearColor.apply(gl, PageGl.clearColour);
-      gl.clearDepth(PageGl.clearDepth);
-      gl.depthFunc(PageGl.depthFunc);
-      for (var cap in PageGl.switched)
-        PageGl.switched[cap] ? gl.enable(+cap) : gl.disable(+cap);
+      for (var setting in PageGl.kept)
+        gl[PageGl.kept[setting][0]].apply(gl, PageGl.kept[setting][1]);
       return gl.getProgramParameter(program, gl.LINK_STATUS) || gl.isContextLost();
     },
   },
 
-  WebGlViewport__deps: ['$PageGl'],
-  WebGlViewport: function(x, y, width, height) {
-    PageGl.viewport = [x, y, width, height];
-    PageGl.gl.viewport(x, y, width, height);
+  Page_glViewport__deps: ['$PageGl'],
+  Page_glViewport: function(x, y, width, height) {
+    PageGl.keep('viewport', [x, y, width, height]);
   },
-  WebGlClearColor__deps: ['$PageGl'],
-  WebGlClearColor: function(r, g, b, a) {
-    PageGl.clearColour = [r, g, b, a];
-    PageGl.gl.clearColor(r, g, b, a);
+  Page_glClearColor__deps: ['$PageGl'],
+  Page_glClearColor: function(r, g, b, a) {
+    PageGl.keep('clearColor', [r, g, b, a]);
   },
-  WebGlClearDepth__deps: ['$PageGl'],
-  WebGlClearDepth: function(depth) {
-    PageGl.clearDepth = depth;
-    PageGl.gl.clearDepth(depth);
+  Page_glClearDepth__deps: ['$PageGl'],
+  Page_glClearDepth: function(depth) {
+    PageGl.keep('clearDepth', [depth]);
   },
-  WebGlClear__deps: ['$PageGl'],
-  WebGlClear: function(mask) {
+  Page_glDepthFunc__deps: ['$PageGl'],
+  Page_glDepthFunc: function(func) {
+    PageGl.keep('depthFunc', [func]);
+  },
+  Page_glClear__deps: ['$PageGl'],
+  Page_glClear: function(mask) {
     PageGl.gl.clear(mask);
   },
-  WebGlDepthFunc__deps: ['$PageGl'],
-  WebGlDepthFunc: function(func) {
-    PageGl.depthFunc = func;
-    PageGl.gl.depthFunc(func);
+  // Texturing is a shader's choice in WebGL, and ours never samples: GL_TEXTURE_2D, which WebGL
+  // would refuse as a capability, is always off.
+  Page_glEnable__deps: ['$PageGl'],
+  Page_glEnable: function(cap) {
+    if (cap != 0x0DE1) PageGl.keep('enable', [cap], 'capability ' + cap);
   },
-  WebGlSwitch__deps: ['$PageGl'],
-  WebGlSwitch: function(cap, on) {
-    PageGl.switched[cap] = on;
-    on ? PageGl.gl.enable(cap) : PageGl.gl.disable(cap);
+  Page_glDisable__deps: ['$PageGl'],
+  Page_glDisable: function(cap) {
+    if (cap != 0x0DE1) PageGl.keep('disable', [cap], 'capability ' + cap);
   },
   // One upload and one draw for a bracket's corners (six floats each), under one matrix.
   WebGlDraw__deps: ['$PageGl'],

@@ -32,6 +32,11 @@ HELP_TEXT = ("S - toggle smooth shading,\r\nW - toggle wireframe mode\r\n"
 QUESTION = "Would You Like To Run In FullScreen Mode?"
 NO_SCREEN = "Unable to create OpenGL screen : "
 STATUS = "document.getElementById('status').textContent"
+ENDED = STATUS + ".includes('has ended')"
+FULL_SCREEN = "document.fullscreenElement === document.getElementById('stage')"
+# The program's keys as a US keyboard gives them: key, code, key code and the text typed.
+KEYS = {"w": ("w", "KeyW", 87, "w"), "s": ("s", "KeyS", 83, "s"), "-": ("-", "Minus", 189, "-"),
+        "+": ("+", "Equal", 187, "+"), "Escape": ("Escape", "Escape", 27, None)}
 # The clock stands still, and with it the balls and the camera: pictures differ by the keys.
 STILL_CLOCK = "Date.now = () => 1700000000000;"
 SKIP = 77
@@ -58,6 +63,14 @@ def serve(directory):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def chromium_program():
+    return os.environ.get("CHROMIUM") or shutil.which("chromium")
+
+
+def firefox_program():
+    return os.environ.get("FIREFOX") or shutil.which("firefox-esr") or shutil.which("firefox")
 
 
 def listening_port(log, process, marker, seconds=30):
@@ -114,6 +127,18 @@ class Session:
                 return value
         return None
 
+    def shot(self, path):
+        """The page's picture, saved; returned as the canvas's part of it."""
+        data = self.screenshot()
+        with open(path, "wb") as f:
+            f.write(data)
+        rows = read_png(data)
+        # A phone's picture has more pixels than the page has CSS pixels.
+        scale = len(rows[0]) / self.evaluate("innerWidth")
+        x, y, width, height = [round(v * scale) for v in self.evaluate(
+            "(r => [r.left, r.top, r.width, r.height])(canvas.getBoundingClientRect())")]
+        return [row[x:x + width] for row in rows[y:y + height]]
+
     def close(self):
         try:
             self.socket.close()
@@ -128,7 +153,7 @@ class Chromium(Session):
 
     def __init__(self, out, flags=()):
         self.profile = tempfile.mkdtemp(prefix="metaballs-chromium-")
-        command = [os.environ.get("CHROMIUM") or shutil.which("chromium") or "chromium", "--headless",
+        command = [chromium_program(), "--headless",
                    "--remote-debugging-port=0", "--user-data-dir=" + self.profile, "--no-first-run",
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
                    "--disable-quic", "--window-size=1024,768"] + list(flags) + ["about:blank"]
@@ -191,7 +216,9 @@ class Chromium(Session):
             self.script = self.send("Page.addScriptToEvaluateOnNewDocument", {"source": before})["identifier"]
         self.send_nowait("Page.navigate", {"url": url})
 
-    def key(self, key, code, key_code, text=None, modifiers=0):
+    def key(self, name, modifiers=0):
+        """Presses and releases one of KEYS, as a keyboard does."""
+        key, code, key_code, text = KEYS[name]
         for kind in ("keyDown", "keyUp"):
             params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": key_code,
                       "modifiers": modifiers}
@@ -215,18 +242,6 @@ class Chromium(Session):
 
     def screenshot(self):
         return base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
-
-    def shot(self, path):
-        """The page's picture, saved; returned as the canvas's part of it."""
-        data = self.screenshot()
-        with open(path, "wb") as f:
-            f.write(data)
-        rows = read_png(data)
-        # A phone's picture has more pixels than the page has CSS pixels.
-        scale = len(rows[0]) / self.evaluate("innerWidth")
-        x, y, width, height = [round(v * scale) for v in self.evaluate(
-            "(r => [r.left, r.top, r.width, r.height])(canvas.getBoundingClientRect())")]
-        return [row[x:x + width] for row in rows[y:y + height]]
 
     def console_complaints(self):
         """What the page wrote to the console as errors or warnings, and its uncaught exceptions."""
@@ -294,13 +309,8 @@ class Firefox(Session):
     def open(self, url):
         self.send_nowait("browsingContext.navigate", {"context": self.context, "url": url, "wait": "none"})
 
-    def shot(self, path):
-        data = base64.b64decode(self.send("browsingContext.captureScreenshot", {"context": self.context})["data"])
-        with open(path, "wb") as f:
-            f.write(data)
-        x, y, width, height = self.evaluate(
-            "(r => [r.left, r.top, r.width, r.height].map(Math.round))(canvas.getBoundingClientRect())")
-        return [row[x:x + width] for row in read_png(data)[y:y + height]]
+    def screenshot(self):
+        return base64.b64decode(self.send("browsingContext.captureScreenshot", {"context": self.context})["data"])
 
 
 def bidi_value(remote):
@@ -485,29 +495,29 @@ def window(browser, url, out, *_):
     browser.pump(2)
     print("  the page draws %.0f frames a second at 640 x 480" %
           ((browser.evaluate("Module.framesShown") - shown) / 2), flush=True)
-    browser.key("w", "KeyW", 87, "w")
+    browser.key("w")
     browser.pump(0.5)
     lines = picture(browser.shot(os.path.join(out, "window-lines.png")))
     check("W: lines, far fewer pixels lit", lines_of(lines, filled), "(%d lit, filled %d)" % (lines["lit"], filled["lit"]))
     for _ in range(26):
-        browser.key("-", "Minus", 189, "-")
+        browser.key("-")
     browser.pump(0.5)
     coarse = picture(browser.shot(os.path.join(out, "window-coarse.png")))
     check("minus: a coarser surface, its lines fewer", coarse["lit"] < 0.6 * lines["lit"],
           "(%d lit at the smallest size, %d at the start)" % (coarse["lit"], lines["lit"]))
     for _ in range(26):
-        browser.key("+", "Equal", 187, "+")
-    browser.key("w", "KeyW", 87, "w")
+        browser.key("+")
+    browser.key("w")
     browser.pump(0.5)
-    browser.key("s", "KeyS", 83, "s")
+    browser.key("s")
     browser.pump(0.5)
     flat_shot = browser.shot(os.path.join(out, "window-flat.png"))
     flat, changed = picture(flat_shot), differing(flat_shot, smooth)
     check("S: other colours, flat ones in steps", changed > 0.3 * filled["lit"] and
           flat["roughness"] > 1.2 * filled["roughness"] and flat["bluish"] > 0.6 * flat["lit"],
           "(%d pixels changed; %r against %r)" % (changed, flat, filled))
-    browser.key("Escape", "Escape", 27)
-    ended = browser.wait_for(STATUS + ".includes('has ended')", 10)
+    browser.key("Escape")
+    ended = browser.wait_for(ENDED, 10)
     check("Escape ends the program, and the page says so", bool(ended))
 
 
@@ -524,14 +534,14 @@ def filled(browser, url, out, *_):
     browser.pump(0.5)
     page = picture(browser.shot(os.path.join(out, "page-filled.png")))
     check("the surface drawn across the page", drawn(page), repr(page))
-    browser.key("w", "KeyW", 87, "w")
-    full = browser.wait_for("document.fullscreenElement === document.getElementById('stage')", 5)
+    browser.key("w")
+    full = browser.wait_for(FULL_SCREEN, 5)
     check("the first key makes the page full screen", bool(full))
     browser.pump(1)
     lines = picture(browser.shot(os.path.join(out, "page-lines.png")))
     check("and its W still draws the lines after the page's own resize", lines_of(lines, page),
           "(%d lit, filled %d)" % (lines["lit"], page["lit"]))
-    browser.key("w", "KeyW", 87, "w")
+    browser.key("w")
     browser.pump(0.5)
     again = picture(browser.shot(os.path.join(out, "page-filled-again.png")))
     # Lines now and the fill again, on the full screen's one size.
@@ -602,7 +612,7 @@ def phone(browser, url, out, *_):
     check("the S button: flat colours", differing(flat_shot, smooth) > 0.3 * first["lit"] and
           flat["roughness"] > 1.05 * first["roughness"] and drawn(flat), "(%r against %r)" % (flat, first))
     press("Escape")
-    check("the Esc button ends the demo", bool(browser.wait_for(STATUS + ".includes('has ended')", 10)))
+    check("the Esc button ends the demo", bool(browser.wait_for(ENDED, 10)))
 
     print("[web] the phone, filled", flush=True)
     start(browser, url, [True, True])
@@ -614,7 +624,7 @@ def phone(browser, url, out, *_):
     page = picture(browser.shot(os.path.join(out, "phone-filled.png")))
     check("the surface drawn", drawn(page), repr(page))
     browser.tap(*browser.centre_of("#canvas"))
-    full = browser.wait_for("document.fullscreenElement === document.getElementById('stage')", 5)
+    full = browser.wait_for(FULL_SCREEN, 5)
     check("a tap on the picture makes the page full screen", bool(full))
 
 
@@ -632,7 +642,7 @@ def browser_keys(browser, url, out, *_):
           "ArrowLeft+altKey:false s+metaKey:false Tab:false  :false w:true -:true", taken)
     # Ctrl+W must not reach the program as W either.
     before = picture(browser.shot(os.path.join(out, "keys-before.png")))
-    browser.key("w", "KeyW", 87, modifiers=2)
+    browser.key("w", modifiers=2)
     browser.pump(0.5)
     after = picture(browser.shot(os.path.join(out, "keys-ctrl-w.png")))
     check("Ctrl+W leaves the surface filled", drawn(after) and abs(after["lit"] - before["lit"]) < 0.05 * before["lit"],
@@ -642,11 +652,11 @@ def browser_keys(browser, url, out, *_):
 def console(browser, url, out, *_):
     """A normal start, a few keys and the end write no error or warning to the console."""
     start(browser, url, [False, True])
-    for key in (("w", "KeyW", 87, "w"), ("s", "KeyS", 83, "s"), ("-", "Minus", 189, "-"), ("+", "Equal", 187, "+")):
-        browser.key(*key)
+    for key in ("w", "s", "-", "+"):
+        browser.key(key)
         browser.pump(0.3)
-    browser.key("Escape", "Escape", 27)
-    browser.wait_for(STATUS + ".includes('has ended')", 10)
+    browser.key("Escape")
+    browser.wait_for(ENDED, 10)
     browser.pump(0.5)
     said = browser.console_complaints()
     check("a quiet console", said == [], "\n    " + "\n    ".join(said))
@@ -655,7 +665,7 @@ def console(browser, url, out, *_):
 def no_webgl(browser, url, out, *_):
     """No WebGL: the Error box with the browser's reason, then the end, saying why; never Running."""
     browser.open(url, [True, True])
-    ended = browser.wait_for(STATUS + ".includes('has ended')", 20)
+    ended = browser.wait_for(ENDED, 20)
     browser.pump(0.5)
     boxes = browser.dialogs
     check("the question, then the Error box and no help box", len(boxes) == 2 and boxes[0] == ("confirm", QUESTION) and
@@ -683,7 +693,7 @@ def lost_context(browser, url, out, *_):
     again = picture(browser.shot(os.path.join(out, "lost-restored.png")))
     check("given back, the surface is drawn again and the page says Running", bool(back) and drawn(again) and
           abs(again["lit"] - first["lit"]) < 0.1 * first["lit"], "(%r against %r)" % (again, first))
-    browser.key("w", "KeyW", 87, "w")
+    browser.key("w")
     browser.pump(0.5)
     lines = picture(browser.shot(os.path.join(out, "lost-lines.png")))
     check("and W draws its lines", lines_of(lines, again), "(%d lit, filled %d)" % (lines["lit"], again["lit"]))
@@ -704,8 +714,7 @@ def stream(browser, url, out, native_stream, frames, step):
 
 def firefox(_, url, out, *__):
     """Firefox ESR: where it gives the page WebGL the scene comes; where it gives none, the Error box and the end."""
-    program = os.environ.get("FIREFOX") or shutil.which("firefox-esr") or shutil.which("firefox")
-    browser = Firefox(out, program)
+    browser = Firefox(out, firefox_program())
     try:
         browser.open(url)
         outcome = browser.wait_for("(s => (s.startsWith('Running') || s.includes('has ended')) && s)(" + STATUS + ")", 40)
@@ -747,10 +756,10 @@ def main():
         print("skipped: the page is not built in %s (make web builds it, with emscripten)" % page_dir)
         return SKIP
     if flags is None:
-        if not (os.environ.get("FIREFOX") or shutil.which("firefox-esr") or shutil.which("firefox")):
+        if not firefox_program():
             print("skipped: no Firefox (Debian: firefox-esr)")
             return SKIP
-    elif not (os.environ.get("CHROMIUM") or shutil.which("chromium")):
+    elif not chromium_program():
         print("skipped: no Chromium (Debian: chromium)")
         return SKIP
     os.makedirs(out, exist_ok=True)
