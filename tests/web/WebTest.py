@@ -680,7 +680,8 @@ def lost_context(browser, url, out, *_):
     """The browser takes the context away and gives it back: the picture comes back, and so do the keys."""
     start(browser, url, [False, True])
     browser.pump(0.5)
-    first = picture(browser.shot(os.path.join(out, "lost-before.png")))
+    before = browser.shot(os.path.join(out, "lost-before.png"))
+    first = picture(before)
     check("a bluish surface", drawn(first), repr(first))
     browser.evaluate("window.loseIt = Module.ctx.getExtension('WEBGL_lose_context'); loseIt.loseContext(); 1")
     browser.pump(0.5)
@@ -690,9 +691,14 @@ def lost_context(browser, url, out, *_):
     browser.evaluate("loseIt.restoreContext(); 1")
     back = browser.wait_for("!Module.ctx.isContextLost() && " + STATUS + ".startsWith('Running')", 10)
     browser.pump(0.5)
-    again = picture(browser.shot(os.path.join(out, "lost-restored.png")))
+    restored = browser.shot(os.path.join(out, "lost-restored.png"))
+    again = picture(restored)
     check("given back, the surface is drawn again and the page says Running", bool(back) and drawn(again) and
           abs(again["lit"] - first["lit"]) < 0.1 * first["lit"], "(%r against %r)" % (again, first))
+    # The clock stands still: with every setting made again (the depth test among them), the
+    # picture is the one from before the loss.
+    changed = differing(restored, before)
+    check("and it is the picture from before", changed < 0.01 * first["lit"], "(%d pixels differ)" % changed)
     browser.key("w")
     browser.pump(0.5)
     lines = picture(browser.shot(os.path.join(out, "lost-lines.png")))
