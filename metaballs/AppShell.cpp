@@ -13,6 +13,7 @@
 
 uint32_t VideoFlags;
 uint32_t StartTicks;
+bool Minimized;
 
 const char* const WindowCaption = "Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn";
 const char* const HelpText =
@@ -102,6 +103,8 @@ void RunProgram()
         UpdateClock();
         DrawFrame();
         done = HandleEvents();
+        if (!done && Minimized)
+            done = WaitWhileMinimized();
     }
     ShutdownProgram();
 }
@@ -112,41 +115,80 @@ void UpdateClock()
     ElapsedMs = (ElapsedMs >> 1) + (now >> 1) + (ElapsedMs & now & 1);
 }
 
+// Sets done when the event ends the program. Returns false when nothing more can be handled: the
+// surface is gone.
+static bool HandleEvent(const SDL_Event& event, bool& done)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE)
+            done = true;
+        else if (event.key.keysym.sym == SDLK_s || event.key.keysym.sym == SDLK_w ||
+                 event.key.keysym.sym == SDLK_MINUS || event.key.keysym.sym == SDLK_PLUS)
+            HandleDisplayKey(event.key.keysym.sym);
+        break;
+    case SDL_QUIT:
+        done = true;
+        break;
+    case SDL_VIDEORESIZE: {
+        const int width = event.resize.w;
+        const int height = event.resize.h == 0 ? 1 : event.resize.h;
+        FreeGlThreadProcessor();
+        // Without a surface there is nothing left to draw on: say so and stop.
+        if (!SDL_SetVideoMode(width, height, 0, VideoFlags)) {
+            ShowSdlError("Unable to create OpenGL screen");
+            return false;
+        }
+        KeepGlThreadProcessor();
+        SetupView(width, height);
+        break;
+    }
+    case SDL_ACTIVEEVENT:
+        // Only the application's own activity says whether the window can be seen: a window that
+        // has lost the keyboard or the pointer still shows.
+        if (event.active.state & SDL_APPACTIVE)
+            Minimized = !event.active.gain;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+static bool EscapeHeld()
+{
+    return SDL_GetKeyState(nullptr)[SDLK_ESCAPE] != 0;
+}
+
 bool HandleEvents()
 {
     bool done = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
-        switch (event.type) {
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE)
-                done = true;
-            else if (event.key.keysym.sym == SDLK_s || event.key.keysym.sym == SDLK_w ||
-                     event.key.keysym.sym == SDLK_MINUS || event.key.keysym.sym == SDLK_PLUS)
-                HandleDisplayKey(event.key.keysym.sym);
-            break;
-        case SDL_QUIT:
-            done = true;
-            break;
-        case SDL_VIDEORESIZE: {
-            const int width = event.resize.w;
-            const int height = event.resize.h == 0 ? 1 : event.resize.h;
-            FreeGlThreadProcessor();
-            // Without a surface there is nothing left to draw on: say so and stop.
-            if (!SDL_SetVideoMode(width, height, 0, VideoFlags)) {
-                ShowSdlError("Unable to create OpenGL screen");
-                return true;
-            }
-            KeepGlThreadProcessor();
-            SetupView(width, height);
-            break;
-        }
-        default:
-            break;
-        }
+    while (SDL_PollEvent(&event) == 1)
+        if (!HandleEvent(event, done))
+            return true;
+    return done || EscapeHeld();
+}
+
+// A minimized window shows nobody its frames: rather than draw them at full speed, the loop
+// sleeps in SDL until an event comes, and handles it as between frames. The clock moves on by the
+// time asleep, so that the first frame after the restore shows the balls where the time says, not
+// a catch-up from where they were. An SDL that cannot wait leaves the loop drawing, as before.
+// A page's SDL has no wait and never reports the page inactive: the browser itself stops a hidden
+// page's frames.
+bool WaitWhileMinimized()
+{
+    bool done = false;
+#ifndef __EMSCRIPTEN__
+    const uint32_t asleep = SDL_GetTicks();
+    SDL_Event event;
+    while (Minimized && !done && SDL_WaitEvent(&event) == 1) {
+        if (!HandleEvent(event, done))
+            return true;
+        done = done || EscapeHeld();
     }
-    if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE])
-        done = true;
+    ElapsedMs += SDL_GetTicks() - asleep;
+#endif
     return done;
 }
 

@@ -7,6 +7,8 @@
 
 extern uint32_t VideoFlags;
 extern uint32_t StartTicks;
+// True from SDL's word that the application is no longer active (minimized) until it is again.
+extern bool Minimized;
 
 const int StartWidth = 640;
 const int StartHeight = 480;
@@ -34,6 +36,9 @@ void ShutdownProgram();
 // One pass of the main loop after the frame: drains the event queue, then looks at the held
 // Escape key. Returns true when the program is done.
 bool HandleEvents();
+// Called after HandleEvents while Minimized: waits for events, handling each, until the window
+// is restored or the program is done. Returns true when it is done.
+bool WaitWhileMinimized();
 // The smoothed clock: half way from ElapsedMs towards the ticks since StartTicks.
 void UpdateClock();
 // A camera angle in degrees, ms / divisor reduced to one turn before it becomes a float.

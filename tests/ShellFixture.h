@@ -25,6 +25,7 @@ protected:
         ElapsedMs = 0;
         StartTicks = 0;
         VideoFlags = WindowVideoFlags;
+        Minimized = false;
         RecordingGlTest::SetUp();
     }
 };

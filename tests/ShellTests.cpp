@@ -1,6 +1,7 @@
 #include "support/SceneAtSize.h"
 #include "tests/ShellFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 typedef std::vector<std::string> Names;
@@ -423,4 +424,117 @@ TEST_F(Shell, TheClockMovesHalfWayAndFollowsTheWrap)
         UpdateClock();
     EXPECT_LE(ElapsedMs, 0x80u);
     EXPECT_GE(ElapsedMs, 0x7Eu);
+}
+
+// The angles of each frame's camera, about y then x: where the clock stood for it.
+static std::vector<std::pair<double, double>> CameraAngles(const std::vector<GlCall>& calls)
+{
+    std::vector<std::pair<double, double>> angles;
+    for (size_t c = 0; c + 1 < calls.size(); c++)
+        if (std::string(calls[c].name) == "glRotatef" && calls[c].args[2] == 1)
+            angles.push_back({ calls[c].args[0], calls[c + 1].args[0] });
+    return angles;
+}
+
+TEST_F(Shell, AMinimizedProgramWaitsInsteadOfDrawingAndComesBackAtTheTimeOfDay)
+{
+    BoxAnswers = { AnswerNo };
+    FakeSdl.ticks = 5000;
+    FakeSdl.ticksPerWait = 3000;
+    // The first pass minimizes; while it waits, S, the keyboard's return and then the window's;
+    // after the next frame, Escape.
+    FakeSdl.events = { ActiveEvent(0, SDL_APPACTIVE | SDL_APPINPUTFOCUS),
+                       PassEnd(),
+                       KeyDownEvent(115),
+                       ActiveEvent(1, SDL_APPINPUTFOCUS),
+                       ActiveEvent(1, SDL_APPACTIVE),
+                       KeyDownEvent(27) };
+    RunProgram();
+
+    const Names names = SdlCallNames();
+    const Names loop(names.begin() + 9, names.end());  // after the start and StartTicks
+    EXPECT_EQ(loop, (Names{ "SDL_GetTicks", "SDL_GL_SwapBuffers", "SDL_GetTicks", "SDL_WaitEvent", "SDL_WaitEvent",
+                            "SDL_WaitEvent", "SDL_GetTicks", "SDL_GetTicks", "SDL_GL_SwapBuffers", "SDL_Quit" }))
+        << "one frame, three events waited for and not a frame among them, one frame restored";
+    EXPECT_FALSE(SmoothColours) << "a key while minimized is handled";
+    // The first frame at 0 ms; 9 s asleep; the next frame for 9000 ms, as if drawn all along,
+    // not half way there from 0.
+    const std::vector<std::pair<double, double>> angles = CameraAngles(RecordedCalls());
+    ASSERT_EQ(angles.size(), 2u);
+    EXPECT_EQ(angles[0], std::make_pair(0.0, 0.0));
+    EXPECT_EQ(angles[1], std::make_pair(300.0, 90.0));
+}
+
+TEST_F(Shell, OnlyTheApplicationsActivityMinimizes)
+{
+    struct Case
+    {
+        std::vector<SDL_Event> events;
+        bool minimized;
+    };
+    const Case cases[] = {
+        { { ActiveEvent(0, SDL_APPINPUTFOCUS) }, false },
+        { { ActiveEvent(0, SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS) }, false },
+        { { ActiveEvent(0, SDL_APPACTIVE) }, true },
+        { { ActiveEvent(0, SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS) }, true },
+        { { ActiveEvent(0, SDL_APPACTIVE), ActiveEvent(1, SDL_APPINPUTFOCUS) }, true },
+        { { ActiveEvent(0, SDL_APPACTIVE), ActiveEvent(1, SDL_APPACTIVE) }, false },
+    };
+    for (const Case& c : cases) {
+        Minimized = false;
+        FakeSdl.events.assign(c.events.begin(), c.events.end());
+        EXPECT_FALSE(HandleEvents());
+        EXPECT_EQ(Minimized, c.minimized)
+            << c.events.size() << " event(s), the last of state " << int(c.events.back().active.state);
+    }
+}
+
+// While it waits, the program ends as it would drawing; a wait that SDL cannot do leaves it drawing.
+TEST_F(Shell, WhileMinimizedTheProgramStillEndsAndFollowsResizes)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool held;
+        bool done, minimized;
+        int waits;
+    };
+    const Case cases[] = {
+        { "Escape", { KeyDownEvent(43), KeyDownEvent(27), KeyDownEvent(43) }, false, true, true, 2 },
+        { "a close request", { QuitEvent() }, false, true, true, 1 },
+        { "a held Escape", { KeyDownEvent(115) }, true, true, true, 1 },
+        { "restored", { ActiveEvent(1, SDL_APPACTIVE), KeyDownEvent(115) }, false, false, false, 1 },
+        { "no wait", {}, false, false, true, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFakeSdl();
+        Minimized = true;
+        FakeSdl.events.assign(c.events.begin(), c.events.end());
+        FakeSdl.keyState[27] = c.held;
+        EXPECT_EQ(WaitWhileMinimized(), c.done);
+        EXPECT_EQ(Minimized, c.minimized);
+        const Names names = SdlCallNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "SDL_WaitEvent"), c.waits);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "SDL_GL_SwapBuffers"), 0);
+    }
+
+    ResetFakeSdl();
+    ClearRecordedCalls();
+    Minimized = true;
+    FakeSdl.events = { ResizeEvent(800, 600), ActiveEvent(1, SDL_APPACTIVE) };
+    EXPECT_FALSE(WaitWhileMinimized());
+    ASSERT_EQ(FakeSdl.calls.size(), 5u);
+    EXPECT_EQ(FakeSdl.calls[2].name, "SDL_SetVideoMode");
+    EXPECT_EQ(FakeSdl.calls[2].args, (std::vector<long long>{ 800, 600, 0, WindowVideoFlags }));
+    ExpectSetupViewCalls(RecordedCalls(), 800, 600);
+
+    // The surface lost on a resize ends the wait at once, as it ends a pass.
+    ResetFakeSdl();
+    Minimized = true;
+    FakeSdl.videoModeResults = { false };
+    FakeSdl.events = { ResizeEvent(800, 600), ActiveEvent(1, SDL_APPACTIVE) };
+    EXPECT_TRUE(WaitWhileMinimized());
+    EXPECT_TRUE(Minimized);
 }

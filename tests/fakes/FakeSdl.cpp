@@ -42,6 +42,22 @@ SDL_Event QuitEvent()
     return event;
 }
 
+SDL_Event ActiveEvent(int gain, int state)
+{
+    SDL_Event event = {};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = static_cast<Uint8>(gain);
+    event.active.state = static_cast<Uint8>(state);
+    return event;
+}
+
+SDL_Event PassEnd()
+{
+    SDL_Event event = {};
+    event.type = SDL_NOEVENT;
+    return event;
+}
+
 static void Log(const char* name, std::initializer_list<long long> args = {}, const char* text = nullptr)
 {
     if (FakeSdl.log)
@@ -100,6 +116,20 @@ int SDL_PollEvent(SDL_Event* event)
 {
     if (FakeSdl.events.empty())
         return 0;
+    *event = FakeSdl.events.front();
+    FakeSdl.events.pop_front();
+    return event->type == SDL_NOEVENT ? 0 : 1;
+}
+
+// With nothing left in the script the wait fails, as SDL's does on an error, rather than block.
+int SDL_WaitEvent(SDL_Event* event)
+{
+    Log("SDL_WaitEvent");
+    while (!FakeSdl.events.empty() && FakeSdl.events.front().type == SDL_NOEVENT)
+        FakeSdl.events.pop_front();
+    if (FakeSdl.events.empty())
+        return 0;
+    FakeSdl.ticks += FakeSdl.ticksPerWait;
     *event = FakeSdl.events.front();
     FakeSdl.events.pop_front();
     return 1;

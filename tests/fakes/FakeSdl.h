@@ -21,7 +21,10 @@ struct SdlScript
     std::deque<bool> videoModeResults;  // empty: every mode succeeds
     Uint32 ticks = 0;
     Uint32 ticksStep = 0;  // added after every SDL_GetTicks
+    // Polled between frames, waited for while minimized. A PassEnd() marker ends one pass's
+    // polling (the queue looks empty once); a wait passes over it.
     std::deque<SDL_Event> events;
+    Uint32 ticksPerWait = 0;  // added before every event SDL_WaitEvent returns
     Uint8 keyState[SDLK_LAST] = {};
     std::string error = "no error";
     bool log = true;  // off: calls are not logged, so the fake allocates nothing
@@ -35,3 +38,5 @@ std::vector<std::string> SdlCallNames();
 SDL_Event KeyDownEvent(int sym);
 SDL_Event ResizeEvent(int w, int h);
 SDL_Event QuitEvent();
+SDL_Event ActiveEvent(int gain, int state);
+SDL_Event PassEnd();
