@@ -93,6 +93,7 @@ void RunProgram()
         return;
     }
     SetWindowIcon();
+    WatchWindowState();
     ShowMessageBox(HelpText, "Information", MessageBoxOk);
     SetupView(StartWidth, StartHeight);
     StartFrameWorker();
@@ -149,6 +150,12 @@ static bool HandleEvent(const SDL_Event& event, bool& done)
         if (event.active.state & SDL_APPACTIVE)
             Minimized = !event.active.gain;
         break;
+    case SDL_SYSWMEVENT: {
+        const int minimized = MinimizedByWindowSystem(event);
+        if (minimized >= 0)
+            Minimized = minimized == 1;
+        break;
+    }
     default:
         break;
     }

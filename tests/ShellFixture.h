@@ -22,6 +22,8 @@ protected:
         ShownBoxes.clear();
         BoxAnswers.clear();
         IconsSet.clear();
+        WindowSystemSays.clear();
+        WindowStateWatched = 0;
         ElapsedMs = 0;
         StartTicks = 0;
         VideoFlags = WindowVideoFlags;

@@ -457,6 +457,7 @@ TEST_F(Shell, AMinimizedProgramWaitsInsteadOfDrawingAndComesBackAtTheTimeOfDay)
                             "SDL_WaitEvent", "SDL_GetTicks", "SDL_GetTicks", "SDL_GL_SwapBuffers", "SDL_Quit" }))
         << "one frame, three events waited for and not a frame among them, one frame restored";
     EXPECT_FALSE(SmoothColours) << "a key while minimized is handled";
+    EXPECT_EQ(WindowStateWatched, 1);
     // The first frame at 0 ms; 9 s asleep; the next frame for 9000 ms, as if drawn all along,
     // not half way there from 0.
     const std::vector<std::pair<double, double>> angles = CameraAngles(RecordedCalls());
@@ -465,27 +466,36 @@ TEST_F(Shell, AMinimizedProgramWaitsInsteadOfDrawingAndComesBackAtTheTimeOfDay)
     EXPECT_EQ(angles[1], std::make_pair(300.0, 90.0));
 }
 
-TEST_F(Shell, OnlyTheApplicationsActivityMinimizes)
+// SDL's word on the application's activity, or the window system's where SDL has none (a window
+// manager that keeps a minimized window mapped): losing the keyboard or the pointer is not hiding.
+TEST_F(Shell, OnlyTheApplicationsActivityOrTheWindowSystemMinimizes)
 {
     struct Case
     {
         std::vector<SDL_Event> events;
+        std::deque<int> windowSystemSays;
         bool minimized;
     };
     const Case cases[] = {
-        { { ActiveEvent(0, SDL_APPINPUTFOCUS) }, false },
-        { { ActiveEvent(0, SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS) }, false },
-        { { ActiveEvent(0, SDL_APPACTIVE) }, true },
-        { { ActiveEvent(0, SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS) }, true },
-        { { ActiveEvent(0, SDL_APPACTIVE), ActiveEvent(1, SDL_APPINPUTFOCUS) }, true },
-        { { ActiveEvent(0, SDL_APPACTIVE), ActiveEvent(1, SDL_APPACTIVE) }, false },
+        { { ActiveEvent(0, SDL_APPINPUTFOCUS) }, {}, false },
+        { { ActiveEvent(0, SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS) }, {}, false },
+        { { ActiveEvent(0, SDL_APPACTIVE) }, {}, true },
+        { { ActiveEvent(0, SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS) }, {}, true },
+        { { ActiveEvent(0, SDL_APPACTIVE), ActiveEvent(1, SDL_APPINPUTFOCUS) }, {}, true },
+        { { ActiveEvent(0, SDL_APPACTIVE), ActiveEvent(1, SDL_APPACTIVE) }, {}, false },
+        { { SysWmEvent() }, { 1 }, true },
+        { { SysWmEvent(), SysWmEvent() }, { 1, -1 }, true },
+        { { SysWmEvent(), SysWmEvent() }, { 1, 0 }, false },
+        { { ActiveEvent(0, SDL_APPACTIVE), SysWmEvent() }, { 0 }, false },
     };
     for (const Case& c : cases) {
         Minimized = false;
         FakeSdl.events.assign(c.events.begin(), c.events.end());
+        WindowSystemSays = c.windowSystemSays;
         EXPECT_FALSE(HandleEvents());
         EXPECT_EQ(Minimized, c.minimized)
-            << c.events.size() << " event(s), the last of state " << int(c.events.back().active.state);
+            << c.events.size() << " event(s), the last of type " << int(c.events.back().type);
+        EXPECT_TRUE(WindowSystemSays.empty());
     }
 }
 
@@ -505,12 +515,14 @@ TEST_F(Shell, WhileMinimizedTheProgramStillEndsAndFollowsResizes)
         { "a close request", { QuitEvent() }, false, true, true, 1 },
         { "a held Escape", { KeyDownEvent(115) }, true, true, true, 1 },
         { "restored", { ActiveEvent(1, SDL_APPACTIVE), KeyDownEvent(115) }, false, false, false, 1 },
+        { "shown, says the window system", { SysWmEvent() }, false, false, false, 1 },
         { "no wait", {}, false, false, true, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetFakeSdl();
         Minimized = true;
+        WindowSystemSays = { 0 };
         FakeSdl.events.assign(c.events.begin(), c.events.end());
         FakeSdl.keyState[27] = c.held;
         EXPECT_EQ(WaitWhileMinimized(), c.done);

@@ -1,6 +1,8 @@
 // The desktop the program's window lives on, one implementation file per platform.
 #pragma once
 
+#include "sdl/sdl.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +14,13 @@ bool DesktopUnreachable(char* text, size_t size);
 // Called once SDL's window exists: gives it the packaged icon where the platform takes one
 // from the program rather than from its executable.
 void SetWindowIcon();
+
+// Called once SDL's window exists: where the window system tells more of the window's state than
+// SDL does, SDL is asked to hand those words on as SDL_SYSWMEVENT.
+void WatchWindowState();
+// For an SDL_SYSWMEVENT: 1 when it says the window is now minimized, 0 when shown again, -1 when
+// it says neither.
+int MinimizedByWindowSystem(const SDL_Event& event);
 
 // The icon at several sizes, each as width, height and ARGB pixels (the layout of _NET_WM_ICON).
 extern const uint32_t WindowIconData[];

@@ -10,3 +10,12 @@ bool DesktopUnreachable(char*, size_t)
 // The page's icon is the one its HTML names.
 void SetWindowIcon()
 {}
+
+// A hidden page's frames are stopped by the browser.
+void WatchWindowState()
+{}
+
+int MinimizedByWindowSystem(const SDL_Event&)
+{
+    return -1;
+}

@@ -10,3 +10,12 @@ bool DesktopUnreachable(char*, size_t)
 // The window keeps the icon SDL's Windows driver gives it.
 void SetWindowIcon()
 {}
+
+// SDL's Windows driver reports a minimized window itself.
+void WatchWindowState()
+{}
+
+int MinimizedByWindowSystem(const SDL_Event&)
+{
+    return -1;
+}

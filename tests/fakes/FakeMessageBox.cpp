@@ -7,6 +7,8 @@ std::vector<ShownBox> ShownBoxes;
 std::deque<MessageBoxAnswer> BoxAnswers;
 std::vector<size_t> IconsSet;
 std::string DesktopProblem;
+std::deque<int> WindowSystemSays;
+int WindowStateWatched;
 
 bool DesktopUnreachable(char* text, size_t size)
 {
@@ -17,6 +19,20 @@ bool DesktopUnreachable(char* text, size_t size)
 void SetWindowIcon()
 {
     IconsSet.push_back(ShownBoxes.size());
+}
+
+void WatchWindowState()
+{
+    WindowStateWatched++;
+}
+
+int MinimizedByWindowSystem(const SDL_Event&)
+{
+    if (WindowSystemSays.empty())
+        return -1;
+    const int said = WindowSystemSays.front();
+    WindowSystemSays.pop_front();
+    return said;
 }
 
 MessageBoxAnswer ShowMessageBox(const char* text, const char* title, MessageBoxButtons buttons)

@@ -20,3 +20,5 @@ extern std::vector<ShownBox> ShownBoxes;
 extern std::deque<MessageBoxAnswer> BoxAnswers;  // empty: the default button
 extern std::vector<size_t> IconsSet;             // for each SetWindowIcon, the boxes shown before it
 extern std::string DesktopProblem;               // non-empty: DesktopUnreachable says this
+extern std::deque<int> WindowSystemSays;         // what each SDL_SYSWMEVENT says; empty: nothing
+extern int WindowStateWatched;                   // WatchWindowState's calls

@@ -51,6 +51,13 @@ SDL_Event ActiveEvent(int gain, int state)
     return event;
 }
 
+SDL_Event SysWmEvent()
+{
+    SDL_Event event = {};
+    event.type = SDL_SYSWMEVENT;
+    return event;
+}
+
 SDL_Event PassEnd()
 {
     SDL_Event event = {};

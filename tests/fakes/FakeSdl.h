@@ -40,3 +40,4 @@ SDL_Event ResizeEvent(int w, int h);
 SDL_Event QuitEvent();
 SDL_Event ActiveEvent(int gain, int state);
 SDL_Event PassEnd();
+SDL_Event SysWmEvent();
