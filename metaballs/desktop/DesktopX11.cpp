@@ -315,22 +315,35 @@ void SetWindowIcon()
 
 // SDL 1.2 takes a window for minimized only when it is unmapped, but a compositing window manager
 // (mutter) keeps a minimized window mapped and says so only in its WM_STATE: SDL is asked to hand
-// on the X events it does not use, and its window to report its property changes.
+// on, of the X events it does not use, the changes of that property, which its window is made to
+// report.
+static Atom WmState = None;
+
+static int KeepWmStateChanges(const SDL_Event* event)
+{
+    if (event->type != SDL_SYSWMEVENT || !event->syswm.msg)
+        return 1;
+    const XEvent& xevent = event->syswm.msg->event.xevent;
+    return xevent.type == PropertyNotify && xevent.xproperty.atom == WmState;
+}
+
 void WatchWindowState()
 {
     SDL_SysWMinfo info;
     if (!SdlWindowInfo(&info))
         return;
     const auto& x11 = info.info.x11;
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (x11.lock_func)
         x11.lock_func();
+    WmState = XInternAtom(x11.display, "WM_STATE", False);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(x11.display, SdlManagedWindow(info), &attributes))
         XSelectInput(x11.display, SdlManagedWindow(info), attributes.your_event_mask | PropertyChangeMask);
     XFlush(x11.display);
     if (x11.unlock_func)
         x11.unlock_func();
+    SDL_SetEventFilter(KeepWmStateChanges);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 int MinimizedByWindowSystem(const SDL_Event& event)
@@ -346,14 +359,13 @@ int MinimizedByWindowSystem(const SDL_Event& event)
     if (x11.lock_func)
         x11.lock_func();
     int said = -1;
-    const Atom wmState = XInternAtom(x11.display, "WM_STATE", False);
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
     // The state now, not when the event was sent: of several changes queued, the last one holds.
-    if (xevent.xproperty.atom == wmState &&
-        XGetWindowProperty(x11.display, xevent.xproperty.window, wmState, 0, 1, False, wmState, &type, &format, &count,
+    if (xevent.xproperty.atom == WmState &&
+        XGetWindowProperty(x11.display, xevent.xproperty.window, WmState, 0, 1, False, WmState, &type, &format, &count,
                            &after, &data) == Success &&
         data && format == 32 && count == 1) {
         const long state = *reinterpret_cast<long*>(data);

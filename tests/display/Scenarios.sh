@@ -380,26 +380,16 @@ scenario_compositor-window() {
   check "Escape ends it with status 0" ended_with_0
 }
 
-# The processor time the program's process has used, all its threads, in milliseconds.
-cpu_ms() { # cpu_ms PID
-  local fields; fields=$(cut -d')' -f2- "/proc/$1/stat") || return 1
-  awk -v hz="$(getconf CLK_TCK)" '{ printf "%d\n", ($12 + $13) * 1000 / hz }' <<<"$fields"
-}
-# What the program uses of a processor over $1 seconds, in milliseconds; sets used.
-cpu_over() { local before; before=$(cpu_ms "$pid"); settle "$1"; used=$(($(cpu_ms "$pid") - before)); }
-iconic() { has "$(DISPLAY=$display xprop -id "$1" WM_STATE)" 'window state: Iconic'; }
-not_iconic() { lacks "$(DISPLAY=$display xprop -id "$1" WM_STATE)" 'window state: Iconic'; }
-
 # Minimized, nobody sees a frame: the program waits instead of drawing, and is back when restored.
 scenario_minimized() {
   begin "minimized: next to no processor time; restored, drawn again and keys reach it"
   [ "$server_manager" = yes ] || { echo "  skipped: no window manager to minimize the window"; return; }
   start_windowed || return
   local in_view minimized
-  cpu_over 3; in_view=$used
+  cpu_over "$pid" 3; in_view=$used
   DISPLAY=$display xdotool windowminimize "$win"
   check "the window manager minimizes the window" await 3 iconic "$win"
-  settle 1; cpu_over 3; minimized=$used
+  settle 1; cpu_over "$pid" 3; minimized=$used
   echo "  processor time over 3 s: $in_view ms in view, $minimized ms minimized"
   check "in view the program draws on" more "$in_view" 300
   check "minimized it uses next to no processor time" less "$minimized" 150
@@ -407,7 +397,7 @@ scenario_minimized() {
   check "restored" await 3 not_iconic "$win"
   settle 1; shot "$win" restored
   check "the scene is drawn again" more "$(lit_shot restored)" 5000
-  cpu_over 1
+  cpu_over "$pid" 1
   check "and drawn on" more "$used" 100
   key w; settle; shot "$win" restored-lines
   check "W reaches it" less "$(lit_shot restored-lines)" "$(lit_shot restored)"

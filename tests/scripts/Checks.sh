@@ -16,6 +16,9 @@
 #   lit_shot NAME            the same for $out/NAME.png
 #   place WINDOW             sets X, Y, WIDTH and HEIGHT: the window's place on the screen,
 #                            frame excluded; geometry WINDOW prints WIDTHxHEIGHT
+#   cpu_over PID SECONDS     sets used: the processor time, in milliseconds, that the process
+#                            (all its threads) uses over the time
+#   iconic WINDOW, not_iconic WINDOW  the window manager has the window minimized, or not
 #   report                   the closing line; true when nothing failed
 # Every time is multiplied by $slow (1 unless the script sets it); windows are looked for on
 # $display, or $DISPLAY.
@@ -90,4 +93,12 @@ place() {
   eval "$(DISPLAY=${display:-$DISPLAY} xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print "X=" $4} /Absolute upper-left Y:/ {print "Y=" $4}
     /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
 }
+cpu_ms() { # the process's user and system time so far
+  local fields; fields=$(cut -d')' -f2- "/proc/$1/stat") || return 1
+  awk -v hz="$(getconf CLK_TCK)" '{ printf "%d\n", ($12 + $13) * 1000 / hz }' <<<"$fields"
+}
+cpu_over() { local before; before=$(cpu_ms "$1"); settle "$2"; used=$(($(cpu_ms "$1") - before)); }
+wm_state() { DISPLAY=${display:-$DISPLAY} xprop -id "$1" WM_STATE; }
+iconic() { has "$(wm_state "$1")" 'window state: Iconic'; }
+not_iconic() { lacks "$(wm_state "$1")" 'window state: Iconic'; }
 geometry() { place "$1"; echo "${WIDTH}x$HEIGHT"; }

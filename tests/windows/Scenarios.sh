@@ -294,3 +294,43 @@ scenario_broken-gl() {
     finish
   done
 }
+
+# Minimized, the program waits: windowed, minimized by the window manager; full screen, minimized
+# by SDL itself when another program's window takes the activation. Restored, it draws again and
+# the keys reach it.
+scenario_minimized() {
+  unpack
+  local mode process in_view minimized box probe_job seen
+  for mode in window full; do
+    start "$([ $mode = window ] && echo n || echo Return)" || continue
+    process=$(pgrep -n -x metaballs.exe)
+    check "$mode: the program's process is found" test -n "$process"
+    cpu_over "$process" 3; in_view=$used
+    if [ $mode = window ]; then
+      xdotool windowminimize "$win"
+    else
+      wine "$build/tests/unit/MessageBoxProbe.exe" ok "Elsewhere" "Another program's box" >/dev/null 2>&1 </dev/null &
+      probe_job=$!
+      box=$(wait_window Elsewhere 20)
+    fi
+    check "$mode: minimized" await 5 iconic "$win"
+    settle 1; cpu_over "$process" 3; minimized=$used
+    echo "  $mode: processor time over 3 s: $in_view ms in view, $minimized ms minimized"
+    check "$mode: in view the program draws on" more "$in_view" 300
+    check "$mode: minimized it uses next to no processor time" less "$minimized" 150
+    if [ $mode = full ]; then
+      press "$box" Return
+      wait "$probe_job"
+    fi
+    xdotool windowactivate "$win" 2>/dev/null
+    check "$mode: restored" await 5 not_iconic "$win"
+    settle 2
+    seen=$([ $mode = window ] && echo "$win" || echo root)
+    shot "$seen" $mode-restored
+    check "$mode: the scene is drawn again" more "$(coverage $mode-restored)" 94
+    xdotool key w; settle 1
+    shot "$seen" $mode-lines
+    check "$mode: W reaches it" less "$(coverage $mode-lines)" 80
+    escape_ends_it
+  done
+}
