@@ -705,6 +705,36 @@ def lost_context(browser, url, out, *_):
     check("and W draws its lines", lines_of(lines, again), "(%d lit, filled %d)" % (lines["lit"], again["lit"]))
 
 
+def hidden(browser, url, out, *_):
+    """Another tab in front: the hidden page draws no frame; in front again, it draws, and W reaches it."""
+    start(browser, url, [False, True])
+    browser.pump(1)
+
+    def frames_over(seconds):
+        shown = browser.evaluate("Module.framesShown")
+        browser.pump(seconds)
+        return browser.evaluate("Module.framesShown") - shown
+
+    in_view = frames_over(1)
+    tab = browser.send("Target.createTarget", {"url": "about:blank", "background": False})["targetId"]
+    browser.pump(0.5)
+    state = browser.evaluate("document.visibilityState")
+    behind = frames_over(2)
+    print("  frames: %d in a second in view, %d in two behind another tab" % (in_view, behind), flush=True)
+    check("behind another tab the page is hidden", state == "hidden", state)
+    check("in view it draws", in_view > 10, "(%d frames in a second)" % in_view)
+    check("hidden it draws no frame", behind == 0, "(%d frames in two seconds)" % behind)
+    browser.send("Target.closeTarget", {"targetId": tab})
+    browser.pump(0.5)
+    check("in front again it draws", frames_over(1) > 10)
+    back = picture(browser.shot(os.path.join(out, "hidden-back.png")))
+    check("a bluish surface", drawn(back), repr(back))
+    browser.key("w")
+    browser.pump(0.5)
+    lines = picture(browser.shot(os.path.join(out, "hidden-lines.png")))
+    check("and W draws its lines", lines_of(lines, back), "(%d lit, filled %d)" % (lines["lit"], back["lit"]))
+
+
 def stream(browser, url, out, native_stream, frames, step):
     """The page's first frames of calls against the native program's, at the same clock."""
     frames, step = int(frames), int(step)
@@ -750,6 +780,7 @@ SCENARIOS = {
     "console": (console, ["--enable-unsafe-swiftshader"]),
     "no-webgl": (no_webgl, ["--disable-webgl", "--disable-3d-apis"]),
     "lost-context": (lost_context, []),
+    "hidden": (hidden, []),
     "stream": (stream, []),
     "firefox": (firefox, None),
 }
