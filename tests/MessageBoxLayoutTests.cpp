@@ -25,6 +25,53 @@ TEST(MessageBoxLayout, TextSplitsIntoLinesAtLineFeeds)
     }
 }
 
+// Ten pixels a character, whatever its bytes.
+static int TenACharacter(const std::string& text)
+{
+    int characters = 0;
+    for (unsigned char c : text)
+        characters += (c & 0xC0) != 0x80;
+    return 10 * characters;
+}
+
+TEST(MessageBoxLayout, LinesTooWideWrapAtSpacesElseInsideAWord)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> lines;
+        int maxWidth;
+        std::vector<std::string> wrapped;
+    };
+    const Case cases[] = {
+        { "narrow lines stay", { "S - toggle", "", "W" }, 100, { "S - toggle", "", "W" } },
+        { "exactly the width stays", { "0123456789" }, 100, { "0123456789" } },
+        { "at the last space that fits", { "one two three four" }, 100, { "one two", "three four" } },
+        { "a space just past the width", { "abcdefghij klm" }, 100, { "abcdefghij", "klm" } },
+        { "a path after its last slash that fits",
+          { "load /usr/lib/deep/folder/libGL.so.1: invalid" },
+          120,
+          { "load", "/usr/lib/", "deep/folder/", "libGL.so.1:", "invalid" } },
+        { "a word without a slash where it must",
+          { "abcdefghijklmnopqrstuvwxy" },
+          100,
+          { "abcdefghij", "klmnopqrst", "uvwxy" } },
+        { "never inside a character",
+          { "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9" },
+          30,
+          { "\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9" } },
+        { "a character wider than the box stands alone", { "abc" }, 5, { "a", "b", "c" } },
+        { "a trailing space leaves no empty line", { "abcdefghij " }, 100, { "abcdefghij" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> wrapped = WrapLines(c.lines, c.maxWidth, TenACharacter);
+        EXPECT_EQ(wrapped, c.wrapped);
+        for (const std::string& line : wrapped)
+            EXPECT_TRUE(TenACharacter(line) <= c.maxWidth || TenACharacter(line) == 10) << line;
+    }
+}
+
 TEST(MessageBoxLayout, MeasuresFollowTheLineHeight)
 {
     struct Case

@@ -20,6 +20,53 @@ std::vector<std::string> SplitLines(const char* text)
     return lines;
 }
 
+// The longest start of text, cut at a character's first byte, that is no wider than maxWidth;
+// at least one character.
+static size_t FittingLength(const std::string& text, int maxWidth,
+                            const std::function<int(const std::string&)>& widthOf)
+{
+    size_t fits = 0;
+    for (size_t end = 1; end <= text.size(); end++) {
+        if (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            continue;
+        if (fits > 0 && widthOf(text.substr(0, end)) > maxWidth)
+            break;
+        fits = end;
+    }
+    return fits;
+}
+
+static void WrapLine(std::string rest, int maxWidth, const std::function<int(const std::string&)>& widthOf,
+                     std::vector<std::string>& wrapped)
+{
+    const size_t before = wrapped.size();
+    while (widthOf(rest) > maxWidth) {
+        const size_t fits = FittingLength(rest, maxWidth, widthOf);
+        // At the space just after the part that fits, or the last one inside it; the space goes.
+        const size_t space = rest[fits] == ' ' ? fits : rest.rfind(' ', fits - 1);
+        if (space != std::string::npos && space > 0) {
+            wrapped.push_back(rest.substr(0, space));
+            rest.erase(0, space + 1);
+            continue;
+        }
+        const size_t slash = rest.rfind('/', fits - 1);
+        const size_t cut = slash != std::string::npos && slash > 0 ? slash + 1 : fits;
+        wrapped.push_back(rest.substr(0, cut));
+        rest.erase(0, cut);
+    }
+    if (!rest.empty() || wrapped.size() == before)
+        wrapped.push_back(rest);
+}
+
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int maxWidth,
+                                   const std::function<int(const std::string&)>& widthOf)
+{
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines)
+        WrapLine(line, maxWidth, widthOf, wrapped);
+    return wrapped;
+}
+
 static bool UsableDpi(double dpi)
 {
     return std::isfinite(dpi) && dpi > 0;

@@ -3,11 +3,19 @@
 // it finds is BoxConduct.h.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // The text's lines, split at LF; the CR of a CR LF is dropped.
 std::vector<std::string> SplitLines(const char* text);
+
+// The lines, each no wider than maxWidth as widthOf measures it: a wider line breaks at its last
+// space that leaves the part before it narrow enough, and a word wider than that alone (a path)
+// inside itself, after its last slash that fits where it has one, never inside a UTF-8 character.
+// A single character wider than maxWidth stands alone on its line.
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int maxWidth,
+                                   const std::function<int(const std::string&)>& widthOf);
 
 // The dpi the box's font is sized for: the Xft.dpi resource read as Xft reads it, where that gives
 // a positive finite number; else the screen's own from its size in pixels and millimetres, as Xft

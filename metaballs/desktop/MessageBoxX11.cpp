@@ -37,6 +37,7 @@ struct Dialog
     XftColor xftText;
     XFontStruct* coreFont;
     int ascent, lineHeight;
+    Area monitor;      // where it stands
     BoxLayout layout;  // the measures, the size and the buttons' places
     unsigned long background, face, border, focusBorder, textPixel;
     std::vector<std::string> lines;
@@ -124,8 +125,13 @@ static bool OpenFont(Dialog& d)
     return true;
 }
 
+// The text wraps where a line would make the box wider than its monitor, as the system's box does
+// on Windows, with room left for a window manager's frame: the whole text is on screen.
 static void Layout(Dialog& d)
 {
+    d.monitor = PrimaryMonitor(d.display, d.screen);
+    const int maxTextWidth = std::max(d.lineHeight, d.monitor.width - 4 * d.lineHeight);
+    d.lines = WrapLines(d.lines, maxTextWidth, [&d](const std::string& line) { return TextWidth(d, line); });
     int labelWidths[2];
     for (int b = 0; b < d.buttonCount; b++)
         labelWidths[b] = TextWidth(d, d.buttons[b].label);
@@ -373,10 +379,10 @@ static bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
 // Creates the window, centred on the primary monitor; returns false if the server refused it.
 static bool CreateDialogWindow(Dialog& d, const char* title)
 {
-    const Area monitor = PrimaryMonitor(d.display, d.screen);
+    const Area& monitor = d.monitor;
     const int width = d.layout.width, height = d.layout.height;
-    const int x = monitor.x + (monitor.width - width) / 2;
-    const int y = monitor.y + (monitor.height - height) / 2;
+    const int x = monitor.x + std::max(0, (monitor.width - width) / 2);
+    const int y = monitor.y + std::max(0, (monitor.height - height) / 2);
     XSetWindowAttributes attributes;
     attributes.background_pixel = d.background;
     attributes.event_mask =

@@ -235,6 +235,10 @@ scenario_x-errors() {
     check "boxes that cannot be shown go to standard error: the question, on one line" has "$text" \
       '^Start FullScreen: Would You Like To Run In FullScreen Mode?$'
     check "and the help box's" has "$text" '^W - toggle wireframe mode$'
+    check "the help box's whole text, its title on the first line, every line after it" \
+      is "$(grep -A3 '^Information: ' <<<"$text")" "$(printf '%s\n' "Information: S - toggle smooth shading," \
+        "W - toggle wireframe mode" "Minus sign - // decrease grid size / resolution" \
+        "Plus sign - // increase grid size / resolution")"
     check "and take the default answer: full screen" fullscreen_surface
     settle 1
   else
@@ -242,28 +246,53 @@ scenario_x-errors() {
   fi
 }
 
+# Each arrangement of two monitors, as xrandr --setmonitor sets them on one screen: the screen's
+# size, the primary monitor and the other. The box belongs on the primary one wherever it lies.
+monitor_arrangements=(
+  "2560x1024 1280x1024+1280+0 1280x1024+0+0 right of the other"
+  "2560x1024 1280x1024+0+0 1280x1024+1280+0 left of the other"
+  "1280x2048 1280x1024+0+1024 1280x1024+0+0 below the other"
+  "1280x2048 1280x1024+0+0 1280x1024+0+1024 above the other"
+  "2944x1080 1024x768+1920+312 1920x1080+0+0 smaller, right of a larger one"
+  "2200x1400 1280x1024+600+300 600x800+0+0 at an origin of its own"
+)
 scenario_monitors() {
-  begin "two monitors: each box on the primary one"
-  screen_size=2560x1024x24 start_server || return
-  # The right one is primary and holds the screen's output: the box belongs there, not on the left.
-  DISPLAY=$display xrandr --setmonitor left 1280/338x1024/270+0+0 none >/dev/null 2>&1
-  DISPLAY=$display xrandr --setmonitor '*right' 1280/338x1024/270+1280+0 screen >/dev/null 2>&1
-  local monitors q h; monitors=$(DISPLAY=$display xrandr --listactivemonitors | tr '\n' '|')
-  inside_right() {
-    place "$1"
-    local at="(at $X,$Y ${WIDTH}x$HEIGHT; $monitors)"
-    within 1280 2560 "$X" "$at" && within 1280 2560 $((X + WIDTH)) "$at" && within 0 1024 $((Y + HEIGHT)) "$at" &&
-      within 0 1024 "$Y" "$at"
-  }
-  launch
-  q=$(wait_window "Start FullScreen") || { check "the question appears" false; return; }
-  settle 0.3
-  check "the question lies inside the primary monitor" inside_right "$q"
-  key n
-  h=$(wait_window "Information") && settle 0.3
-  check "so does the help box" inside_right "$h"
-  key Return; wait_window "$caption" >/dev/null; key Escape; wait_exit 3
-  check "status 0" ended_with_0
+  begin "two monitors: each box centred on the primary one, wherever it lies"
+  local arrangement size primary other where q h
+  for arrangement in "${monitor_arrangements[@]}"; do
+    read -r size primary other where <<<"$arrangement"
+    screen_size=${size}x24 start_server || return
+    # Sizes in millimetres do not matter here; xrandr wants them.
+    DISPLAY=$display xrandr --setmonitor other "$(mm_geometry "$other")" none >/dev/null 2>&1
+    DISPLAY=$display xrandr --setmonitor '*primary' "$(mm_geometry "$primary")" screen >/dev/null 2>&1
+    launch
+    if q=$(wait_window "Start FullScreen"); then
+      settle 0.3
+      check "primary $where: the question is centred on it" centred_on "$primary" "$q"
+      key n
+      h=$(wait_window "Information") && settle 0.3
+      check "primary $where: so is the help box" centred_on "$primary" "$h"
+      key Return; wait_window "$caption" >/dev/null; key Escape; wait_exit 3
+      check "primary $where: status 0" ended_with_0
+    else
+      check "primary $where: the question appears" false
+    fi
+    finish
+  done
+}
+# WIDTHxHEIGHT+X+Y as xrandr --setmonitor takes it, with a size in millimetres.
+mm_geometry() { sed -E 's|^([0-9]+)x([0-9]+)|\1/300x\2/300|' <<<"$1"; }
+# The window lies inside the monitor WIDTHxHEIGHT+X+Y, its centre within a few pixels of the
+# monitor's.
+centred_on() { # centred_on MONITOR WINDOW
+  local mw mh mx my at
+  IFS='x+' read -r mw mh mx my <<<"$1"
+  place "$2"
+  at="(at $X,$Y ${WIDTH}x$HEIGHT on $1; $(DISPLAY=$display xrandr --listactivemonitors | tr '\n' '|'))"
+  within "$mx" $((mx + mw)) "$X" "$at" && within "$mx" $((mx + mw)) $((X + WIDTH)) "$at" &&
+    within "$my" $((my + mh)) "$Y" "$at" && within "$my" $((my + mh)) $((Y + HEIGHT)) "$at" &&
+    within $((mx + mw / 2 - 30)) $((mx + mw / 2 + 30)) $((X + WIDTH / 2)) "$at" &&
+    within $((my + mh / 2 - 30)) $((my + mh / 2 + 30)) $((Y + HEIGHT / 2)) "$at"
 }
 
 scenario_dpi() {
@@ -407,4 +436,179 @@ scenario_minimized() {
   DISPLAY=$display helper "$sendclose" "$win" $server_close
   wait_exit 3
   check "a close request while minimized ends it with status 0" ended_with_0
+}
+
+# The box's pictures, read by colour: the focus ring is the only 3465A4 of a box, a button's
+# face at rest the only FAFAFA, its text black on ECECEC.
+colour_count() { # colour_count SHOT COLOUR [CROP]: how many pixels of the shot have the colour
+  convert "$out/$1.png" ${3:+-crop "$3" +repage} -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format '%[fx:int(mean*w*h)]' info:
+}
+# Where the focus ring is: "Yes", "No", "both" or "none", by the halves of the question.
+ring_under() {
+  local left right half height
+  read -r half height <<<"$(identify -format '%[fx:int(w/2)] %h' "$out/$1.png")"
+  left=$(colour_count "$1" '#3465A4' "${half}x$height+0+0") right=$(colour_count "$1" '#3465A4' "${half}x$height+$half+0")
+  [ "$left" -gt 0 ] && [ "$right" -gt 0 ] && { echo both; return; }
+  [ "$left" -gt 0 ] && { echo Yes; return; }
+  [ "$right" -gt 0 ] && { echo No; return; }
+  echo none
+}
+# The buttons' faces at rest, as WxH+X+Y inside the box (ImageMagick's bounding box).
+faces() { convert "$out/$1.png" -fill black +opaque '#FAFAFA' -format '%@' info:; }
+# Sets yes_x, no_x and buttons_y, the buttons' centres on the screen, from the question's shot.
+question_buttons() { # question_buttons SHOT WINDOW
+  local w h x y
+  IFS='x+' read -r w h x y <<<"$(faces "$1")"
+  place "$2"
+  yes_x=$((X + x + w / 4)) no_x=$((X + x + w * 3 / 4)) buttons_y=$((Y + y + h / 2))
+}
+# The text's bands: runs of rows with text, above the buttons, each as its first row, its height
+# and its width in pixels, one band a line.
+text_bands() {
+  local top w h x y
+  IFS='x+' read -r w h x y <<<"$(faces "$1")"
+  top=$y
+  convert "$out/$1.png" -crop "x$top+0+0" +repage -colorspace gray -threshold 50% -negate "$out/$1-text.png"
+  convert "$out/$1-text.png" -scale "1x$top!" -depth 8 txt: | awk -F'[,: ]+' 'NR > 1 { print $2, ($4 > 0) }' |
+    awk '$2 && !inside { first = $1; inside = 1 } !$2 && inside { print first, $1 - first; inside = 0 }' |
+    while read -r first height; do
+      echo "$first $height $(convert "$out/$1-text.png" -crop "x$height+0+$first" +repage -format '%@' info: | cut -dx -f1)"
+    done
+}
+# The program's answer to the question, by what follows it: the help box, then full screen (Yes)
+# or a window (No).
+answered() { # answered Yes|No
+  wait_window Information >/dev/null || { echo "(no help box)"; return 1; }
+  key Return; settle 1
+  if [ "$1" = Yes ]; then fullscreen_surface; else win=$(wait_window "$caption") && no_fullscreen_surface; fi
+}
+question_stays() { settle 0.5; visible_window "Start FullScreen" >/dev/null && no_window Information; }
+caps_lock_on() { DISPLAY=$display xset q | grep -q 'Caps Lock: *on'; }
+
+scenario_box-keys() {
+  begin "the box's keys: the ring marks the button Return, Space and Enter answer; Y and N with Shift or Caps Lock"
+  local q keys answer
+  launch LD_PRELOAD="$frozen"
+  q=$(wait_window "Start FullScreen") || { check "the question appears" false; return; }
+  settle 0.5; shot "$q" ring-start
+  check "at first the ring is under Yes alone" is "$(ring_under ring-start)" Yes
+  key Escape w; settle 0.3; shot "$q" ring-ignored
+  check "Escape and W leave the question as it is" is "$(question_stays && ring_under ring-ignored)" Yes
+  local step=0 move under
+  for move in Tab:No shift+Tab:Yes Right:No Left:Yes Down:No Up:Yes Tab:No; do
+    step=$((step + 1))
+    key "${move%%:*}"; settle 0.3; shot "$q" ring-$step
+    under=$(ring_under ring-$step)
+    check "${move%%:*} moves the ring under ${move##*:} alone" is "$under" "${move##*:}"
+  done
+  key Return
+  check "Return answers the button the ring marks: No" answered No
+  key Escape; wait_exit 3
+  finish
+  # Each answer in a start of its own: the keys typed at the question, and what they answer.
+  for keys in "Tab space:No" "Tab KP_Enter:No" "shift+y:Yes" "shift+n:No" "Caps_Lock y:Yes" "Caps_Lock n:No"; do
+    launch LD_PRELOAD="$frozen"
+    q=$(wait_window "Start FullScreen") || { check "the question appears" false; finish; continue; }
+    settle 0.3
+    answer=${keys##*:}
+    # shellcheck disable=SC2086
+    key ${keys%%:*}
+    check "${keys%%:*} answers $answer" answered "$answer"
+    caps_lock_on && key Caps_Lock
+    key Escape; wait_exit 3
+    finish
+  done
+  # The help box: Escape dismisses it, Y and N do nothing there.
+  launch LD_PRELOAD="$frozen"
+  wait_window "Start FullScreen" >/dev/null && key n
+  if wait_window Information >/dev/null; then
+    settle 0.3; key y n; settle 0.5
+    check "Y and N leave the help box" visible_window Information
+    key Escape
+    check "Escape dismisses it" gone Information 3
+  else
+    check "the help box appears" false
+  fi
+  wait_window "$caption" >/dev/null; key Escape; wait_exit 3
+  check "status 0" ended_with_0
+}
+
+scenario_box-pointer() {
+  begin "the box's pointer: a press and a release on one button answer it, anything else nothing"
+  [ "$server_pointer" = yes ] || { echo "  skipped: the suite has no pointer here"; return; }
+  local q
+  launch LD_PRELOAD="$frozen"
+  q=$(wait_window "Start FullScreen") || { check "the question appears" false; return; }
+  settle 0.5; shot "$q" pointer-start
+  question_buttons pointer-start "$q"
+  local text_y=$((Y + 20)) off_x=$((X - 40))
+  DISPLAY=$display xdotool mousemove "$yes_x" "$buttons_y" mousedown 1; settle 0.3; shot "$q" pointer-held
+  check "Yes held down is drawn pressed: only No's face is at rest" \
+    less "$(faces pointer-held | cut -dx -f1)" $(($(faces pointer-start | cut -dx -f1) * 6 / 10))
+  DISPLAY=$display xdotool mousemove "$no_x" "$buttons_y" mouseup 1
+  check "pressed on Yes, released on No: no answer" question_stays
+  DISPLAY=$display xdotool mousemove "$no_x" "$buttons_y" mousedown 1 mousemove "$no_x" "$text_y" mouseup 1
+  check "pressed on No, released off both: no answer" question_stays
+  DISPLAY=$display xdotool mousemove "$yes_x" "$text_y" click 1
+  check "a click on the text: no answer" question_stays
+  DISPLAY=$display xdotool mousemove "$off_x" "$buttons_y" click 1
+  check "a click beside the box: no answer" question_stays
+  settle 0.3; shot "$q" pointer-after
+  check "and both faces are at rest again" within $(($(faces pointer-start | cut -dx -f1) - 2)) \
+    $(($(faces pointer-start | cut -dx -f1) + 2)) "$(faces pointer-after | cut -dx -f1)"
+  DISPLAY=$display xdotool mousemove "$no_x" "$buttons_y" click 1
+  check "a click on No answers No" wait_window Information
+  local h w hh fx fy
+  if h=$(wait_window Information); then
+    settle 0.5; shot "$h" pointer-help
+    IFS='x+' read -r w hh fx fy <<<"$(faces pointer-help)"
+    place "$h"
+    DISPLAY=$display xdotool mousemove $((X + fx + w / 2)) $((Y + fy + hh / 2)) click 1
+    check "a click on OK dismisses the help box" gone Information 3
+  fi
+  win=$(wait_window "$caption") && check "the program runs in a window" no_fullscreen_surface
+  key Escape; wait_exit 3
+  check "status 0" ended_with_0
+}
+
+scenario_box-text() {
+  begin "the box's text: a band a line, in order; lines wider than the screen wrap onto it"
+  local h bands
+  launch LD_PRELOAD="$frozen"
+  wait_window "Start FullScreen" >/dev/null && key n
+  h=$(wait_window Information) || { check "the help box appears" false; return; }
+  settle 0.5; shot "$h" text-help
+  bands=$(text_bands text-help)
+  check "the help text's four lines have four bands" is "$(wc -l <<<"$bands")" 4
+  local w1 w2 w3 w4
+  read -r w1 w2 w3 w4 <<<"$(cut -d' ' -f3 <<<"$bands" | paste -sd' ')"
+  check "in the text's order: the two short lines, then the longest, then the one a little shorter" \
+    test "${w1:-0}" -lt "${w3:-0}" -a "${w2:-0}" -lt "${w3:-0}" -a "${w1:-0}" -lt "${w4:-0}" -a "${w4:-0}" -lt "${w3:-0}"
+  local hints; hints=$(DISPLAY=$display xprop -id "$h" WM_NORMAL_HINTS)
+  check "the box cannot be resized: its least size is its largest" is "$(sed -n 's/.*minimum size: //p' <<<"$hints")" \
+    "$(sed -n 's/.*maximum size: //p' <<<"$hints")"
+  key Return; wait_window "$caption" >/dev/null; key Escape; wait_exit 3
+  finish
+  # GL's library found in a folder some 190 characters deep, and no library: on an 800 x 600
+  # screen the reason is wider than the screen.
+  local deep=$out/library/a-rather-long-folder-name-01/a-rather-long-folder-name-02/a-rather-long-folder-name-03
+  deep=$deep/a-rather-long-folder-name-04/a-rather-long-folder-name-05/a-rather-long-folder-name-06
+  mkdir -p "$deep" && echo "no library" >"$deep/libGL.so.1"
+  screen_size=800x600x24 start_server || return
+  launch LD_LIBRARY_PATH="$deep${sdlpath:+:$sdlpath}"
+  local e
+  e=$(wait_window Error) || { check "the Error box appears" false; return; }
+  settle 0.5; shot "$e" text-error; place "$e"
+  on_screen() {
+    local at="(at $X,$Y ${WIDTH}x$HEIGHT)"
+    within 0 800 "$X" "$at" && within 0 800 $((X + WIDTH)) "$at" && within 0 600 "$Y" "$at" &&
+      within 0 600 $((Y + HEIGHT)) "$at"
+  }
+  check "the Error box lies on the 800 x 600 screen" on_screen
+  bands=$(text_bands text-error)
+  check "its reason wraps onto several lines" more "$(wc -l <<<"$bands")" 2
+  check "each inside the box" less "$(cut -d' ' -f3 <<<"$bands" | sort -n | tail -1)" "$WIDTH"
+  key Return; wait_exit 5
+  check "OK ends it with status 0" ended_with_0
 }
