@@ -5,10 +5,10 @@
 #include "Planes.h"
 #include "metaballs.h"
 
+#include "EmptyGl.h"
 #include "OpenGL12/OpenGL12.h"
-#include "bench/EmptyGl.h"
+#include "SceneAtSize.h"
 #include "sdl/sdl.h"
-#include "support/SceneAtSize.h"
 
 #include <benchmark/benchmark.h>
 

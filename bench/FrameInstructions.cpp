@@ -7,9 +7,9 @@
 #include "FrameWorker.h"
 #include "metaballs.h"
 
+#include "EmptyGl.h"
 #include "OpenGL12/OpenGL12.h"
-#include "bench/EmptyGl.h"
-#include "support/SceneAtSize.h"
+#include "SceneAtSize.h"
 
 #include <chrono>
 #include <cstdio>

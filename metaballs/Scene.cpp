@@ -153,10 +153,12 @@ static void PrefetchForNextPlane(int i, int j)
     __builtin_prefetch(CornerBits[i][j], 1);
 }
 
+// Each ball's radius squared, the numerator of its term at every point of this frame.
+static float Radius2[3];
+
 // Called at the start of every field step. A point's x depends on i alone, y on j and z on k,
 // so each ball's squared distance is the sum of three per-axis squares computed once per axis;
 // the sums keep the order x, y, z, and so does every float result.
-static float Radius2[3];
 void BeginField()
 {
     const int n = LatticeSize;

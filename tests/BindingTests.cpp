@@ -1,5 +1,6 @@
+#include "FilledSlots.h"
+#include "FloatingPointUnits.h"
 #include "OpenGL12/OpenGL12.h"
-#include "tests/FilledSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ static bool IsLoaded(const char* fileName)
 TEST(GlEntries, GroupsHoldTheirNamesInResolvingOrder)
 {
     const GlEntry* entries;
-    ASSERT_EQ(GlGroupEntries(Gl11Group, &entries), 336);
+    ASSERT_EQ(GlGroupEntries(Gl11Group, &entries), Gl11EntryCount);
     EXPECT_STREQ(entries[0].name, "glAccum");
-    EXPECT_STREQ(entries[335].name, "glViewport");
-    for (int e = 1; e < 336; e++)
+    EXPECT_STREQ(entries[Gl11EntryCount - 1].name, "glViewport");
+    for (int e = 1; e < Gl11EntryCount; e++)
         EXPECT_LT(std::strcmp(entries[e - 1].name, entries[e].name), 0) << entries[e].name;
     EXPECT_STREQ(entries[4].name, "glBegin");
 
@@ -40,10 +41,10 @@ TEST(GlEntries, GroupsHoldTheirNamesInResolvingOrder)
     EXPECT_STREQ(entries[0].name, "glDrawRangeElements");
     EXPECT_STREQ(entries[34].name, "glGetMinmaxParameterfv");
 
-    ASSERT_EQ(GlGroupEntries(GluGroup, &entries), 51);
+    ASSERT_EQ(GlGroupEntries(GluGroup, &entries), GluEntryCount);
     EXPECT_STREQ(entries[0].name, "gluBeginCurve");
-    EXPECT_STREQ(entries[50].name, "gluUnProject");
-    for (int e = 1; e < 51; e++)
+    EXPECT_STREQ(entries[GluEntryCount - 1].name, "gluUnProject");
+    for (int e = 1; e < GluEntryCount; e++)
         EXPECT_LT(std::strcmp(entries[e - 1].name, entries[e].name), 0) << entries[e].name;
 }
 
@@ -62,8 +63,8 @@ TEST_F(Binding, OpensTheSystemLibrariesWithoutWindowSystemEntries)
     ASSERT_TRUE(GlBindingOpen()) << GlBindingError();
     EXPECT_NE(GlLibrary, nullptr);
     EXPECT_NE(GluLibrary, nullptr);
-    EXPECT_EQ(FilledSlots(Gl11Group), 336);
-    EXPECT_EQ(FilledSlots(GluGroup), 51);
+    EXPECT_EQ(FilledSlots(Gl11Group), Gl11EntryCount);
+    EXPECT_EQ(FilledSlots(GluGroup), GluEntryCount);
     EXPECT_EQ(FilledSlots(WglGroup), 0);
     EXPECT_STREQ(SlotHoldingAnotherEntry(), nullptr);
     EXPECT_STREQ(GlBindingError(), "");
@@ -148,15 +149,6 @@ TEST_F(Binding, ALibraryWithFewEntriesLeavesTheRestEmpty)
     EXPECT_EQ(AllFilledSlots(), 0);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-static unsigned short X87ControlWord()
-{
-    unsigned short word = 0;
-    __asm__ __volatile__("fnstcw %0" : "=m"(word));
-    return word;
-}
-#endif
-
 // Linux starts a process with every exception masked, so a module start that forgot to mask
 // would look right. A constructor with a priority runs before every C++ static initialiser,
 // the binding's module start among them: it unmasks, for the module start to mask again.
@@ -191,16 +183,9 @@ TEST(FloatingPoint, EveryExceptionIsMaskedWithRoundingToNearest)
     EXPECT_TRUE(fetestexcept(FE_DIVBYZERO)) << "division by zero raised no flag";
     volatile float big = 3e38f;
     EXPECT_EQ(big * 10.0f, HUGE_VALF);
+    ExpectUnitsMaskedToNearest();
 #if defined(__x86_64__) || defined(__i386__)
-    // Bit 6 is reserved and reads back set.
-    EXPECT_EQ(X87ControlWord() & ~0x40, 0x133F);
     volatile long double longFive = 5.0L;
     EXPECT_EQ(longFive / zero, HUGE_VALL);
-#endif
-#if defined(__SSE__)
-    unsigned int mxcsr = 0;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
-    EXPECT_EQ(mxcsr & 0x1F80u, 0x1F80u) << "SSE exceptions unmasked";
-    EXPECT_EQ(mxcsr & 0x6000u, 0u) << "SSE rounding is not to nearest";
 #endif
 }

@@ -9,7 +9,7 @@
 #include "metaballs.h"
 
 #include "OpenGL12/OpenGL12.h"
-#include "support/SceneAtSize.h"
+#include "SceneAtSize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "CellCases.h"
 #include "LookUpTable/LookUpTable.h"
 #include "RecordedFrames.h"
+#include "SceneAtSize.h"
 #include "TriangleRing.h"
 #include "metaballs.h"
-#include "support/SceneAtSize.h"
 
 #include "OpenGL12/OpenGL12.h"
 

@@ -1,5 +1,5 @@
-#include "support/SceneAtSize.h"
-#include "tests/ShellFixture.h"
+#include "SceneAtSize.h"
+#include "ShellFixture.h"
 
 #include <algorithm>
 #include <cmath>

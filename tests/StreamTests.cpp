@@ -3,7 +3,7 @@
 // a resize. Linux on x86-64 and arm64 and Windows under wine each run this suite, so each must
 // send these very calls. After a change meant to alter the picture, the failure prints the new
 // table.
-#include "tests/ShellFixture.h"
+#include "ShellFixture.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -6,8 +6,7 @@ static SDL_Surface Surface;
 
 void ResetFakeSdl()
 {
-    FakeSdl.~SdlScript();
-    new (&FakeSdl) SdlScript();
+    FakeSdl = SdlScript();
 }
 
 std::vector<std::string> SdlCallNames()

@@ -25,8 +25,6 @@ void ExpectSameCalls(const std::vector<GlCall>& actual, const std::vector<GlCall
 // worker where one runs.
 std::vector<GlCall> SurfaceCalls(double t);
 
-// Starts the frame worker, or skips the test where the process may use one processor only (the
-// suite run so covers the single-thread frame wherever a test of the worker's would run).
 // The fixture of the tests that draw through the recording GL: that opened and the scene at its
 // start; after each test the frame worker stopped and GL closed.
 class RecordingGlTest : public ::testing::Test
@@ -44,6 +42,8 @@ protected:
     }
 };
 
+// Starts the frame worker, or skips the test where the process may use one processor only (the
+// suite run so covers the single-thread frame wherever a test of the worker's would run).
 #define START_FRAME_WORKER_OR_SKIP()                                                \
     do {                                                                            \
         if (UsableProcessorCount() < 2)                                             \

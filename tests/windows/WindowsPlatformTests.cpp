@@ -1,6 +1,7 @@
+#include "FilledSlots.h"
+#include "FloatingPointUnits.h"
 #include "OpenGL12/OpenGL12.h"
 #include "Processors.h"
-#include "tests/FilledSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,13 @@ TEST(WindowsBinding, OpensOpenGL32AndGlu32)
     ASSERT_STREQ(DefaultGlLibraryName, "OpenGL32.dll");
     ASSERT_STREQ(DefaultGluLibraryName, "GLU32.dll");
     ASSERT_TRUE(GlBindingOpen()) << GlBindingError();
-    EXPECT_EQ(FilledSlots(Gl11Group), 336);
-    EXPECT_EQ(FilledSlots(GluGroup), 51);
+    EXPECT_EQ(FilledSlots(Gl11Group), Gl11EntryCount);
+    EXPECT_EQ(FilledSlots(GluGroup), GluEntryCount);
     // Every slot, the window system's too, holds what GetProcAddress gives for its own name.
     EXPECT_STREQ(SlotHoldingAnotherEntry(), nullptr);
-    std::printf("filled: OpenGL 1.1 %d of 336, window system %d of 21, OpenGL 1.2 %d of 35, GLU %d of 51\n",
-                FilledSlots(Gl11Group), FilledSlots(WglGroup), FilledSlots(Gl12Group), FilledSlots(GluGroup));
+    std::printf("filled: OpenGL 1.1 %d of %d, window system %d of 21, OpenGL 1.2 %d of 35, GLU %d of %d\n",
+                FilledSlots(Gl11Group), Gl11EntryCount, FilledSlots(WglGroup), FilledSlots(Gl12Group),
+                FilledSlots(GluGroup), GluEntryCount);
     GlBindingClose();
     EXPECT_EQ(GlLibrary, nullptr);
     EXPECT_EQ(AllFilledSlots(), 0);
@@ -42,21 +44,8 @@ static void UnmaskDivisionByZero()
 {
     unsigned short x87 = 0x133F & ~0x0004;
     __asm__ __volatile__("fldcw %0" : : "m"(x87));
-    unsigned int mxcsr;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr &= ~0x0200u;
+    unsigned int mxcsr = SseControlStatus() & ~0x0200u;
     __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
-}
-
-// Every exception masked and rounding to nearest, in both units.
-static void ExpectEverythingMasked()
-{
-    unsigned short word = 0;
-    __asm__ __volatile__("fnstcw %0" : "=m"(word));
-    EXPECT_EQ(word & ~0x40, 0x133F);
-    unsigned int mxcsr;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
-    EXPECT_EQ(mxcsr & 0x7F80u, 0x1F80u);
 }
 
 // A process starts with everything masked, on Windows as under wine, so a module start that
@@ -70,7 +59,7 @@ __attribute__((constructor(101))) static void UnmaskBeforeModuleStart()
 
 TEST(WindowsFloatingPoint, TheModuleStartMasksWhatWasUnmaskedBeforeIt)
 {
-    ExpectEverythingMasked();
+    ExpectUnitsMaskedToNearest();
 }
 
 TEST(WindowsFloatingPoint, MaskingTurnsTrapsIntoInfinities)
@@ -78,7 +67,7 @@ TEST(WindowsFloatingPoint, MaskingTurnsTrapsIntoInfinities)
     // Unmasked first, or the division proves nothing.
     UnmaskDivisionByZero();
     MaskFloatingPointExceptions();
-    ExpectEverythingMasked();
+    ExpectUnitsMaskedToNearest();
     volatile double five = 5.0, zero = 0.0;
     EXPECT_EQ(five / zero, HUGE_VAL);
     volatile long double longFive = 5.0L;

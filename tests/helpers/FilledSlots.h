@@ -3,6 +3,10 @@
 
 #include "OpenGL12/OpenGL12.h"
 
+// How many entries the OpenGL 1.1 and GLU groups hold, every one of them in any system library.
+const int Gl11EntryCount = 336;
+const int GluEntryCount = 51;
+
 inline int FilledSlots(GlGroup group)
 {
     const GlEntry* entries;
