@@ -140,8 +140,8 @@ void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to)
 // out of the caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
 // corners on one side, are the ones the edge table gives no edges; the hint needs no more.
 // The portable code does without. Inlined by force: a procedure that only prefetches looks free
-// of effects to the compiler, which drops its calls (bench/CountInstructions.sh: a frame at size
-// 31 counts 1,022,157 instructions with it, 930,246 without, the prefetches gone).
+// of effects to the compiler, which drops its calls (bench/CountInstructions.sh counts a frame
+// at size 31: 1,022,157 instructions with it, 91,911 fewer without, the prefetches gone).
 __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 {
     const int n = LatticeSize;
@@ -181,10 +181,10 @@ static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t 
 #endif
     }
     // Indexed from the start of Cells: the compiler then finds each cell's case from one
-    // running offset instead of from the distance between two addresses (1,022,157 instructions
-    // a frame at size 31 against 1,025,040 for Cells[i][j][k], bench/CountInstructions.sh).
+    // running offset instead of from the distance between two addresses (2,883 instructions more
+    // a frame at size 31 for Cells[i][j][k]).
     const int row = CellRow(i, j);
-    // Four cells a turn: 1,070,431 instructions a frame at size 31 without, 1,022,157 with.
+    // Four cells a turn: 48,274 instructions fewer a frame at size 31 than one.
 #pragma GCC unroll 4
     for (int k = 0; k < n; k++) {
         // Most cells lie wholly inside or outside the surface: one lookup and out.

@@ -30,16 +30,19 @@ BoxStanding StandingOf(bool windowManager, SdlFullScreen fullScreen)
 //   window manager, the box asks for SDL's window to be made active, and again, three times at
 //   most, if the window manager lets it go while the box is up, as one did 3 ms after making it
 //   active while SDL's full screen settled.
+// The columns line up with their header.
+// clang-format off
 static const BoxConduct Conducts[BoxStandingCount] = {
-    // override transient frame  focus           grab   active  focus back      wait
-    { false, false, true, FocusItself, false, 0, FocusItself, false },  // BoxOnBareServer
-    { true, false, true, FocusItself, true, 0, FocusItself, false },    // BoxAboveBareFullScreen
+    // override  transient  frame  focus           grab   active  focus back      wait
+    {  false,    false,     true,  FocusItself,    false, 0,      FocusItself,    false },  // BoxOnBareServer
+    {  true,     false,     true,  FocusItself,    true,  0,      FocusItself,    false },  // BoxAboveBareFullScreen
     // A window manager without EWMH may still keep the dialog with its owner.
-    { false, true, true, FocusItself, false, 0, FocusItself, false },         // BoxOverBareFullScreen
-    { false, false, false, FocusByRequest, false, 0, FocusByRequest, true },  // BoxManaged
-    { false, true, false, FocusByRequest, false, 0, FocusByRequest, true },   // BoxDialogOfFullScreen
-    { true, false, true, FocusItself, true, 3, FocusByRequest, false },       // BoxAboveManagedDesktop
+    {  false,    true,      true,  FocusItself,    false, 0,      FocusItself,    false },  // BoxOverBareFullScreen
+    {  false,    false,     false, FocusByRequest, false, 0,      FocusByRequest, true  },  // BoxManaged
+    {  false,    true,      false, FocusByRequest, false, 0,      FocusByRequest, true  },  // BoxDialogOfFullScreen
+    {  true,     false,     true,  FocusItself,    true,  3,      FocusByRequest, false },  // BoxAboveManagedDesktop
 };
+// clang-format on
 
 BoxConduct ConductIn(BoxStanding standing)
 {
