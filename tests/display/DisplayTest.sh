@@ -47,12 +47,13 @@ keyboard_back() { :; }
 server_leaves() { :; }
 profile=$here/servers/x11.sh
 [ -f "$here/servers/$server.sh" ] && profile=$here/servers/$server.sh
+# The common part first: a profile's own key and shot stand over its defaults.
+. "$here/../scripts/Checks.sh"
 . "$profile"
 if [ "$server_session" = dbus ] && [ -z "${METABALLS_OWN_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
   exec env METABALLS_OWN_SESSION=1 dbus-run-session -- "$0" "${arguments[@]}"
 fi
-. "$here/../scripts/Checks.sh"
 . "$here/Scenarios.sh"
 mkdir -p "$out"
 xvfb_log=$out/xvfb.log
@@ -69,7 +70,6 @@ slow=1
 # The program's windows, the boxes too, bear its class: a window manager's frame that bears a
 # box's title does not (mutter 48 draws X11 frames in a client of its own).
 window_class=$(basename "$program")
-caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
 
 # Sockets live in a short folder of the run's own: under the build tree, a deep clone's path
 # passed the 108 bytes a socket's path may have.
@@ -108,6 +108,8 @@ finish() {
 # Starts the program on $display with extra environment, less the variables named in
 # unset_env; sets pid, the program's own process.
 unset_env=()
+# starting=exec in front of the call is bash's assignment for that call alone: run_program then
+# replaces the background shell, so $! is the program's own process.
 launch() {
   starting=exec run_program "$@" >"$out/stdout.txt" 2>"$out/stderr.txt" &
   pid=$!
@@ -189,11 +191,12 @@ start_server || exit 1
 layout us
 # Each scenario from the same server; one that starts a server of its own leaves it behind.
 home_display=$display
-for scenario in "${running[@]}"; do
-  "scenario_$scenario"
-  finish
-  display=$home_display unset_env=()
-done
-# A run whose scenarios all stood aside checked nothing: that is a skip, not a pass.
-[ $((passed + failed)) != 0 ] || { echo "SKIP: nothing was checked here"; exit 77; }
-report
+run_scenarios() {
+  for scenario in "${running[@]}"; do
+    "scenario_$scenario"
+    finish
+    display=$home_display unset_env=()
+  done
+}
+through run_scenarios
+end_run

@@ -16,10 +16,12 @@ start_windowed() {
 # A full-screen surface among an X server's windows: SDL 1.2's window over the whole screen, or
 # SDL 2's full-screen window, which asks for the screen's origin and, with no window manager to
 # honour it, stands centred where its window would (only that request tells the two apart).
+whole_screen=" ${screen_width}x$screen_height+0+0 "
+centred_window=" 640x480+$(((screen_width - 640) / 2))+$(((screen_height - 480) / 2)) "
 fullscreen_surface() {
   local tree w; tree=$(DISPLAY=$display xwininfo -root -tree)
-  grep -q ' 1024x768+0+0 ' <<<"$tree" && { echo "(a window over the whole screen)"; return 0; }
-  w=$(grep -o '0x[0-9a-f]* "Metaballs demo.* 640x480+192+144 ' <<<"$tree" | cut -d' ' -f1)
+  grep -q "$whole_screen" <<<"$tree" && { echo "(a window over the whole screen)"; return 0; }
+  w=$(grep -o "0x[0-9a-f]* \"Metaballs demo.*$centred_window" <<<"$tree" | cut -d' ' -f1)
   [ -n "$w" ] && DISPLAY=$display xprop -id "$w" WM_NORMAL_HINTS | grep -q 'user specified location: 0, 0' &&
     { echo "(SDL 2's full-screen window $w)"; return 0; }
   echo "(no full-screen window in: $(tr '\n' '|' <<<"$tree"))"; return 1
@@ -52,7 +54,7 @@ scenario_window() {
   check "the window is resizable" lacks "$(DISPLAY=$display xprop -id "$win" WM_NORMAL_HINTS)" 'maximum size'
   shot "$win" filled
   local filled; filled=$(lit_shot filled)
-  check "the surface is drawn" more "$filled" 5000
+  check "the surface is drawn" drawn filled
   key w; settle; shot "$win" lines
   check "W, with no click first, draws lines" more "$(lit_shot lines)" 500
   check "lines light fewer pixels than the filled surface" less "$(lit_shot lines)" "$filled"
@@ -71,7 +73,7 @@ scenario_window() {
   DISPLAY=$display xdotool windowsize "$win" 800 600; settle 1
   shot "$win" resized
   check "a resize is followed" is "$(geometry "$win")" 800x600
-  check "and drawn" more "$(lit_shot resized)" 5000
+  check "and drawn" drawn resized
   local start took; start=$(date +%s%N); key Escape
   wait_exit 3; took=$((($(date +%s%N) - start) / 1000000))
   check "Escape ends with status 0" ended_with_0
@@ -188,7 +190,8 @@ scenario_fullscreen() {
   check "the help box shows above the full-screen surface" await 5 box_shown fullscreen-help "$h"
   place "$h"
   # A compositor's window manager places a dialog where it will.
-  [ "$server_wayland" != yes ] && check "the help box is centred" within 500 524 $((X + WIDTH / 2)) "(at $X,$Y)"
+  [ "$server_wayland" != yes ] && check "the help box is centred" \
+    within $((screen_width / 2 - 12)) $((screen_width / 2 + 12)) $((X + WIDTH / 2)) "(at $X,$Y)"
   if [ "$server_pointer" = yes ]; then
     DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 24)) click 1
     check "a click on OK dismisses it" gone Information 3
@@ -199,14 +202,15 @@ scenario_fullscreen() {
   keyboard_back
   settle 1
   shot root fullscreen
-  check "the surface is drawn full screen" more "$(lit_shot fullscreen)" 5000
+  check "the surface is drawn full screen" drawn fullscreen
   # A compositor's desktop is not black: the surface must also be more than the desktop.
   check "and it is not the desktop behind it" changed desktop fullscreen
   if [ "$server_wayland" != yes ] && [ "$sdl" = classic ]; then
-    check "a full-screen window covers the screen" has "$(DISPLAY=$display xwininfo -root -tree)" ' 1024x768+0+0 '
+    check "a full-screen window covers the screen" has "$(DISPLAY=$display xwininfo -root -tree)" "$whole_screen"
   elif [ "$server_wayland" != yes ] && [ "$server_manager" != yes ]; then
     # With no window manager to ask, SDL 2 centres its full-screen window on the screen.
-    check "the full-screen window is centred" has "$(DISPLAY=$display xwininfo -root -tree)" 'Metaballs demo.* 640x480+192+144 '
+    check "the full-screen window is centred" has "$(DISPLAY=$display xwininfo -root -tree)" \
+      "Metaballs demo.*$centred_window"
   fi
   shot root fullscreen-before; key w; settle; shot root fullscreen-after
   check "the full-screen program has the keyboard again: W" changed fullscreen-before fullscreen-after
@@ -335,7 +339,8 @@ scenario_failures() {
         # Given the question's window id, a window manager slow to let go of the question
         # showed the Error box in the question's frame, off centre.
         settle 0.3; place "$e"
-        check "centred, not where the question stood" within 510 514 $((X + WIDTH / 2)) "(at $X)"
+        check "centred, not where the question stood" \
+          within $((screen_width / 2 - 2)) $((screen_width / 2 + 2)) $((X + WIDTH / 2)) "(at $X)"
         key Return; wait_exit 5
         check "and the program ends with status 0" ended_with_0
       else
@@ -425,7 +430,7 @@ scenario_minimized() {
   DISPLAY=$display xdotool windowactivate "$win" 2>/dev/null
   check "restored" await 3 not_iconic "$win"
   settle 1; shot "$win" restored
-  check "the scene is drawn again" more "$(lit_shot restored)" 5000
+  check "the scene is drawn again" drawn restored
   cpu_over "$pid" 1
   check "and drawn on" more "$used" 100
   key w; settle; shot "$win" restored-lines

@@ -8,21 +8,33 @@
 #   await SECONDS COMMAND... runs COMMAND, in this shell, until it succeeds, for up to SECONDS;
 #                            prints what its last run printed, and fails if none succeeded
 #   settle [SECONDS]         sleeps a while (0.6 s)
-#   start_xvfb [ARGS...]     an Xvfb on a free display (of $screen_size, if set): sets display
+#   start_xvfb [ARGS...]     an Xvfb on a free display, of $screen_size if set, else of
+#                            screen_width x screen_height: sets display
+#   start_window_manager WM  starts the window manager on $display (its process among the
+#                            servers) and waits until it says it runs
 #   wait_window NAME [SECONDS]  prints the id of the first visible window named exactly NAME (and
 #                            of the class $window_class, where that is set)
 #   gone NAME SECONDS        the visible window named NAME closes within the time
 #   lit PNG                  the number of pixels of the picture that are not black
 #   lit_shot NAME            the same for $out/NAME.png
+#   shot WINDOW NAME         the window ("root": the screen) as $out/NAME.png
 #   place WINDOW             sets X, Y, WIDTH and HEIGHT: the window's place on the screen,
 #                            frame excluded; geometry WINDOW prints WIDTHxHEIGHT
 #   cpu_over PID SECONDS     sets used: the processor time, in milliseconds, that the process
 #                            (all its threads) uses over the time
 #   iconic WINDOW, not_iconic WINDOW  the window manager has the window minimized, or not
+#   drawn SHOT               the picture $out/SHOT.png shows a surface: many pixels lit
+#   through COMMAND...       runs COMMAND and sets ran_through=yes after it (see below)
+#   end_run                  fails where a scenario was cut short, exits 77 (skipped) where
+#                            nothing was checked, else reports
 #   report                   the closing line; true when nothing failed
 # Every time is multiplied by $slow (1 unless the script sets it); windows are looked for on
 # $display, or $DISPLAY.
 passed=0 failed=0
+# The program's window caption, which names it among the windows.
+caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
+# The screen an X server of the scripts' own has unless a scenario asks for another.
+screen_width=1024 screen_height=768
 check() {
   local output
   if output=$("${@:2}" 2>&1); then
@@ -60,18 +72,38 @@ report() {
   [ "$failed" = 0 ]
 }
 
+# A shell error (an arithmetic expression that does not parse, say) abandons the whole top-level
+# command it happens in, a loop over scenarios included, and the script goes on after it: a
+# command that marks its end, in the same top-level command, tells one cut short from one run
+# through.
+ran_through=no
+through() { ran_through=no; "$@"; ran_through=yes; }
+# A run that checked nothing proved nothing: that is a skip, not a pass.
+end_run() {
+  [ "$ran_through" = yes ] || check "the scenarios run to their end" false
+  [ $((passed + failed)) != 0 ] || { echo "SKIP: nothing was checked here"; exit 77; }
+  report
+}
+
 servers=()
 stop_servers() { for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done; servers=(); }
 start_xvfb() {
   local fifo number=""
   fifo=$(mktemp -u) && mkfifo "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -noreset -nolisten tcp "$@" 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-${screen_width}x${screen_height}x24}" -noreset -nolisten tcp "$@" 3>"$fifo" \
     >>"${xvfb_log:-/dev/null}" 2>&1 &
   servers+=($!)
   read -r -t 10 number <"$fifo"
   rm -f "$fifo"
   [ -n "$number" ] || { echo "Xvfb did not start"; return 1; }
   display=":$number"
+}
+
+wm_ready() { DISPLAY=${display:-$DISPLAY} xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+start_window_manager() {
+  DISPLAY=${display:-$DISPLAY} "$1" >>"$out/wm.log" 2>&1 &
+  servers+=($!)
+  await 10 wm_ready || { echo "  $1 did not start"; return 1; }
 }
 
 visible_window() {
@@ -101,4 +133,6 @@ cpu_over() { local before; before=$(cpu_ms "$1"); settle "$2"; used=$(($(cpu_ms 
 wm_state() { DISPLAY=${display:-$DISPLAY} xprop -id "$1" WM_STATE; }
 iconic() { has "$(wm_state "$1")" 'window state: Iconic'; }
 not_iconic() { lacks "$(wm_state "$1")" 'window state: Iconic'; }
+shot() { DISPLAY=${display:-$DISPLAY} import -window "$1" "$out/$2.png" 2>/dev/null; }
+drawn() { more "$(lit_shot "$1")" 5000; }
 geometry() { place "$1"; echo "${WIDTH}x$HEIGHT"; }

@@ -11,10 +11,9 @@ press() { # press WINDOW KEY...
   if [ "$wm" = none ]; then xdotool windowfocus "$1" 2>/dev/null; settle 0.3; fi
   xdotool key "${@:2}"
 }
-shot() { import -window "$1" "$out/$2.png" 2>/dev/null; }
 # How much the colour jumps inside the surface, its outline left out, per million pixels of the
 # inside: flat-coloured triangle sides (S) raise it many times over.
-roughness() {
+colour_jumps() {
   convert "$out/$1.png" -colorspace gray \( -clone 0 -threshold 0 -morphology Erode Disk:4 \) \
     \( -clone 0 -define convolve:scale='!' -bias 50% -morphology Convolve Laplacian:0 -evaluate subtract 50% -evaluate abs 0 \) \
     \( -clone 2 -clone 1 -compose multiply -composite \) -delete 0,2 -format '%[fx:mean*w*h] ' info: |
@@ -27,6 +26,9 @@ roughness() {
 lit_and_closed() { convert "$out/$1.png" -fill white +opaque black -format '%[fx:int(mean*w*h)] ' -write info: \
   -morphology Close Disk:4 -format '%[fx:int(mean*w*h)]' info:; }
 coverage() { lit_and_closed "$1" | awk '{ printf "%d", ($2 > 0 ? $1 * 100 / $2 : 0) }'; }
+# A filled surface fills nearly all of its outline; lines leave much of it open.
+filled() { more "$(coverage "$1")" 94; }
+lines() { less "$(coverage "$1")" 80; }
 gaps() {
   convert "$out/$1.png" -fill white +opaque black \( +clone -morphology Close Disk:4 \) -compose difference -composite \
     -threshold 50% -define connected-components:verbose=true -define connected-components:area-threshold=2 \
@@ -84,7 +86,7 @@ past_help() {
   win=$(wait_window "$caption" 15) || { check "the window appears with its caption" false; return 1; }
   settle 2
 }
-full_screen() { is "$(geometry "$win")" "${screen_size%x*}"; }
+full_screen() { is "$(geometry "$win")" "${screen_width}x$screen_height"; }
 
 scenario_unit() {
   local test name
@@ -187,15 +189,15 @@ scenario_fullscreen() {
   fi
   settle 2
   import -window root "$out/scene.png" 2>/dev/null
-  check "after it the scene is on screen" more "$(lit_shot scene)" 5000
-  check "filled" more "$(coverage scene)" 94
+  check "after it the scene is on screen" drawn scene
+  check "filled" filled scene
   win=$(wait_window "$caption" 5)
   check "in the full-screen window" full_screen
   check "not minimized" lacks "$(xprop -id "$win" _NET_WM_STATE WM_STATE 2>&1)" '_NET_WM_STATE_HIDDEN\|Iconic'
   xdotool key w
   settle 1
   import -window root "$out/lines.png" 2>/dev/null
-  check "the first W reaches it: lines" less "$(coverage lines)" 80
+  check "the first W reaches it: lines" lines lines
   xdotool key Escape
   check "Escape ends it with status 0" ended_with_0
   finish
@@ -207,15 +209,15 @@ scenario_window() {
   start n || return
   check "No gives a 640 x 480 window" is "$(geometry "$win")" 640x480
   shot "$win" filled
-  check "the surface is drawn" more "$(lit_shot filled)" 5000
-  check "filled" more "$(coverage filled)" 94
+  check "the surface is drawn" drawn filled
+  check "filled" filled filled
   press "$win" s; settle 0.5; shot "$win" flat
   check "S colours the triangles' third corners as their second: sides show" \
-    more "$(roughness flat)" $(($(roughness filled) * 2))
+    more "$(colour_jumps flat)" $(($(colour_jumps filled) * 2))
   press "$win" s; settle 0.5; shot "$win" smooth
-  check "S again smooths them" less "$(roughness smooth)" $(($(roughness flat) / 2))
+  check "S again smooths them" less "$(colour_jumps smooth)" $(($(colour_jumps flat) / 2))
   press "$win" w; settle 0.5; shot "$win" lines
-  check "W draws lines" less "$(coverage lines)" 80
+  check "W draws lines" lines lines
   local m; for m in $(seq 20); do xdotool key minus; done
   settle 0.5; shot "$win" coarse
   check "twenty minus make the surface coarser: fewer, larger triangles" less "$(gaps coarse)" $(($(gaps lines) * 7 / 10))
@@ -232,16 +234,16 @@ scenario_resize() {
   local m; for m in $(seq 20); do xdotool key minus; done
   settle 0.5; shot "$win" coarse
   local coarse; coarse=$(gaps coarse)
-  check "W and twenty minus: coarse lines" less "$(coverage coarse)" 80
+  check "W and twenty minus: coarse lines" lines coarse
   xdotool windowsize "$win" 800 600; settle 2
   check "a resize is followed" is "$(geometry "$win")" 800x600
   shot "$win" resized
   check "and starts the scene over at lattice 31: many more triangles" more "$(gaps resized)" $((coarse * 3 / 2))
-  check "the lines stay after it (wireframe reset without glPolygonMode)" less "$(coverage resized)" 80
+  check "the lines stay after it (wireframe reset without glPolygonMode)" lines resized
   press "$win" w; settle 0.5; shot "$win" resized-w
-  check "the first W after it keeps them" less "$(coverage resized-w)" 80
+  check "the first W after it keeps them" lines resized-w
   press "$win" w; settle 0.5; shot "$win" resized-filled
-  check "the second W fills the surface" more "$(coverage resized-filled)" 94
+  check "the second W fills the surface" filled resized-filled
   escape_ends_it
 }
 
@@ -261,7 +263,7 @@ scenario_odd-path() {
   unpack "Program Files/Métaballs – démo für Ünïcode"
   start n LANG=C.UTF-8 || return
   shot "$win" filled
-  check "it runs from there and draws" more "$(lit_shot filled)" 5000
+  check "it runs from there and draws" drawn filled
   escape_ends_it
 }
 
@@ -295,6 +297,14 @@ scenario_broken-gl() {
   done
 }
 
+# The program's own process in this run's prefix: other runs may have theirs beside it.
+program_process() {
+  local p
+  for p in $(pgrep -x metaballs.exe); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done | tail -1
+}
+
 # Minimized, the program waits: windowed, minimized by the window manager; full screen, minimized
 # by SDL itself when another program's window takes the activation. Restored, it draws again and
 # the keys reach it.
@@ -303,7 +313,7 @@ scenario_minimized() {
   local mode process in_view minimized box probe_job seen
   for mode in window full; do
     start "$([ $mode = window ] && echo n || echo Return)" || continue
-    process=$(pgrep -n -x metaballs.exe)
+    process=$(program_process)
     check "$mode: the program's process is found" test -n "$process"
     cpu_over "$process" 3; in_view=$used
     if [ $mode = window ]; then
@@ -327,10 +337,10 @@ scenario_minimized() {
     settle 2
     seen=$([ $mode = window ] && echo "$win" || echo root)
     shot "$seen" $mode-restored
-    check "$mode: the scene is drawn again" more "$(coverage $mode-restored)" 94
+    check "$mode: the scene is drawn again" filled $mode-restored
     xdotool key w; settle 1
     shot "$seen" $mode-lines
-    check "$mode: W reaches it" less "$(coverage $mode-lines)" 80
+    check "$mode: W reaches it" lines $mode-lines
     escape_ends_it
   done
 }

@@ -16,8 +16,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$out" && mkdir -p "$out"
 . "$here/../scripts/Checks.sh"
 . "$here/Scenarios.sh"
-caption="Metaballs demo by Pell Aldane, ZEFO-SDL version by Tavio Brenn"
-screen_size=1024x768x24
 
 for tool in wine wineserver Xvfb xdotool xprop import convert; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (make test-windows installs it)"; exit 77; }
@@ -38,9 +36,7 @@ xvfb_log=$out/xvfb.log
 start_xvfb || exit 1
 export DISPLAY=$display
 if [ "$wm" != none ]; then
-  "$wm" >"$out/wm.log" 2>&1 &
-  servers+=($!)
-  await 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null || { echo "FAIL: $wm did not start"; exit 1; }
+  start_window_manager "$wm" || exit 1
 fi
 
 # A persistent wineserver, started apart from any pipe, and one warm-up run to make the prefix.
@@ -48,12 +44,5 @@ wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c echo ready >"$out/warmup.txt" 2>&1 </dev/null
 
 echo "[wine, $wm] $scenario"
-# A shell error inside a scenario ends it where it stands: that is a failure, not a pass.
-ran_through=no
-"scenario_$scenario"; ran_through=yes
-[ "$ran_through" = yes ] || check "the scenario runs to its end" false
-if [ $((passed + failed)) = 0 ]; then
-  echo "skipped: the scenario checked nothing"
-  exit 77
-fi
-report
+through "scenario_$scenario"
+end_run

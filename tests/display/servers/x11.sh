@@ -14,7 +14,6 @@ fi
 # Openbox keeps its close button whatever the Motif hints say; fluxbox follows them.
 [ "$wm" = fluxbox ] && server_motif=yes
 
-x11_wm_ready() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_server() {
   start_xvfb "$@" || return 1
   [ "$wm" = none ] && return 0
@@ -22,11 +21,8 @@ start_server() {
   mkdir -p "$out/home/.fluxbox"
   echo "background: none" >"$out/home/.fluxbox/overlay"
   echo "session.styleOverlay: $out/home/.fluxbox/overlay" >"$out/home/.fluxbox/init"
-  HOME="$out/home" DISPLAY=$display "$wm" >>"$out/wm.log" 2>&1 &
-  wms+=($!)
-  await 10 x11_wm_ready || { echo "  $wm did not start"; return 1; }
+  HOME="$out/home" start_window_manager "$wm" || return 1
   settle 0.5
 }
 key() { DISPLAY=$display xdotool key --delay 50 "$@"; }
-shot() { DISPLAY=$display import -window "$1" "$out/$2.png" 2>/dev/null; }
 layout() { setxkbmap -display "$display" "$1"; }
