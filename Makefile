@@ -31,9 +31,14 @@ install_missing = @tools/InstallMissing.sh $(APT_LOG) $(1)
 
 # The unit-test configurations besides the main one (CMakePresets.json).
 UNIT_PRESETS = sanitize thread scalar
-ARM64_GTEST = $(CURDIR)/build-arm64/gtest
-ARM64_GTEST_CMAKE = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
-                    -DMETABALLS_ARM64_SYSROOT=$(CURDIR)/build-arm64/sysroot
+# The build trees, as the configurations of CMakePresets.json name them (binaryDir), and the web
+# page's, which emcmake configures.
+BENCH_TREE = build-bench
+WINDOWS_TREE = build-windows
+ARM64_TREE = build-arm64
+WEB_TREE = build-web
+# What make test-debian13 runs on Debian 13.
+DEBIAN13_SUITES = test test-windows test-web
 
 .PHONY: build run help test test-debian13 bench install uninstall clean windows windows-zip test-windows deb arm64 test-arm64 \
         web serve-web test-web deps-run deps-test deps-bench deps-windows deps-wine deps-deb deps-arm64 deps-web deps-web-test
@@ -47,17 +52,17 @@ help:
 	@echo "make               build the program in $(BUILD)/ (installs the Debian packages it lacks)"
 	@echo "make run           build and start the program"
 	@echo "make test          build and run every test: plain, under the sanitizers, portable, on one processor"
-	@echo "make test-debian13 make test, test-windows and test-web in a fresh clone on a Debian 13 root of its own (as root; cached)"
+	@echo "make test-debian13 the suites $(DEBIAN13_SUITES) in a fresh clone on a Debian 13 root of its own (as root; cached)"
 	@echo "make bench         build and run the benchmarks"
 	@echo "make install       install below PREFIX (now $(PREFIX)), through sudo where that needs root"
 	@echo "make uninstall     remove what make install put there"
 	@echo "make deb           a Debian package of the program, checked by lintian"
-	@echo "make windows       cross-build metaballs.exe and SDL.dll for 64-bit Windows in build-windows/"
+	@echo "make windows       cross-build metaballs.exe and SDL.dll for 64-bit Windows in $(WINDOWS_TREE)/"
 	@echo "make windows-zip   the Windows build as the zip a Windows user downloads"
 	@echo "make test-windows  run the Windows build's tests under wine"
-	@echo "make arm64         cross-build the program and its tests for 64-bit ARM Linux in build-arm64/"
+	@echo "make arm64         cross-build the program and its tests for 64-bit ARM Linux in $(ARM64_TREE)/"
 	@echo "make test-arm64    run the arm64 build's tests under qemu"
-	@echo "make web           build the web page in build-web/ (index.html, metaballs.js, metaballs.wasm)"
+	@echo "make web           build the web page in $(WEB_TREE)/ (index.html, metaballs.js, metaballs.wasm)"
 	@echo "make serve-web     build the web page and serve it on 127.0.0.1 (WEB_PORT, now $(WEB_PORT))"
 	@echo "make test-web      run the web page's tests in headless Chromium and Firefox ESR"
 	@echo "make clean         remove $(BUILD)/ and every build-*/ tree"
@@ -93,16 +98,16 @@ test: deps-test
 	@# On one processor every frame runs on the GL thread alone, and the worker's tests skip.
 	taskset -c 0 ctest --preset one-processor
 
-# make test, test-windows and test-web on Debian 13 too, in a minbase root of its own kept in /var/cache/metaballs (root only).
+# The suites on Debian 13 too, in a minbase root of its own kept in /var/cache/metaballs (root only).
 test-debian13:
-	tools/TestInDebianRoot.sh trixie test test-windows test-web
+	tools/TestInDebianRoot.sh trixie $(DEBIAN13_SUITES)
 
 bench: deps-bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
-	bench/CountInstructions.sh build-bench/bench/FrameInstructions
-	bench/StartupTime.sh build-bench/metaballs build-bench/bench/libStartupClock.so
-	bench/RunBenchmarks.sh build-bench/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	bench/CountInstructions.sh $(BENCH_TREE)/bench/FrameInstructions
+	bench/StartupTime.sh $(BENCH_TREE)/metaballs $(BENCH_TREE)/bench/libStartupClock.so
+	bench/RunBenchmarks.sh $(BENCH_TREE)/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 # Through sudo only where the prefix is not the user's to write.
 INSTALL_SUDO = $(shell mkdir -p $(PREFIX) 2>/dev/null; [ -w $(PREFIX) ] || echo $(SUDO))
@@ -116,30 +121,24 @@ uninstall:
 	rm -f $(BUILD)/install_manifest.txt
 
 windows: deps-windows
-	tools/cross/BuildSdlForWindows.sh $(CURDIR)/build-windows/sdl
+	tools/cross/BuildSdlForWindows.sh $(CURDIR)/$(WINDOWS_TREE)/sdl
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
-	@# The x87 path of the platform layer must at least compile for 32-bit Windows.
-	i686-w64-mingw32-g++-win32 -std=c++17 -Wall -Wextra -Werror -c OpenGL12/PlatformWin32.cpp -o build-windows/PlatformWin32-i686.o
-	@echo "Windows build: build-windows/metaballs.exe and build-windows/SDL.dll"
+	@echo "Windows build: $(WINDOWS_TREE)/metaballs.exe and $(WINDOWS_TREE)/SDL.dll"
 
 windows-zip: windows
-	@zip=$$(packaging/BuildWindowsZip.sh build-windows build-windows/sdl) && echo "Windows zip: $$zip"
+	@zip=$$(packaging/BuildWindowsZip.sh $(WINDOWS_TREE) $(WINDOWS_TREE)/sdl) && echo "Windows zip: $$zip"
 
 # Each scenario makes a wine prefix of some 700 MB: four at a time hold under 3 GB.
 test-windows: deps-wine windows-zip
 	ctest --preset windows -j 4
 
 arm64: deps-arm64
-	tools/cross/FetchArm64Sysroot.sh $(CURDIR)/build-arm64/sysroot
-	@# GoogleTest for arm64 from Debian's own source of it, once.
-	[ -f $(ARM64_GTEST)/lib/libgtest.a ] || { \
-	  cmake -S /usr/src/googletest -B build-arm64/gtest-build $(ARM64_GTEST_CMAKE) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_INSTALL_PREFIX=$(ARM64_GTEST) >/dev/null && \
-	  cmake --build build-arm64/gtest-build -j $(JOBS) && cmake --install build-arm64/gtest-build >/dev/null; }
+	tools/cross/FetchArm64Sysroot.sh $(CURDIR)/$(ARM64_TREE)/sysroot
+	tools/cross/BuildArm64GoogleTest.sh $(CURDIR)/$(ARM64_TREE)/sysroot $(CURDIR)/$(ARM64_TREE)/gtest
 	cmake --preset arm64
 	cmake --build --preset arm64 -j $(JOBS)
-	@echo "arm64 build: build-arm64/test/metaballs (run it with qemu-aarch64 -L build-arm64/sysroot)"
+	@echo "arm64 build: $(ARM64_TREE)/test/metaballs (run it with qemu-aarch64 -L $(ARM64_TREE)/sysroot)"
 
 # LeakSanitizer cannot follow threads under qemu and aborts; the address checks still run.
 test-arm64: arm64
@@ -154,13 +153,13 @@ test-arm64: arm64
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8031
 web: deps-web
-	$(WEB_ENV) emcmake cmake -S . -B build-web -DMETABALLS_TESTS=OFF -DMETABALLS_WERROR=ON >/dev/null
-	$(WEB_ENV) cmake --build build-web -j $(JOBS)
-	@echo "Web page: build-web/index.html with metaballs.js and metaballs.wasm (make serve-web serves it)"
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_TREE) -DMETABALLS_TESTS=OFF -DMETABALLS_WERROR=ON >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_TREE) -j $(JOBS)
+	@echo "Web page: $(WEB_TREE)/index.html with metaballs.js and metaballs.wasm (make serve-web serves it)"
 
 serve-web: web
 	@echo "Open http://127.0.0.1:$(WEB_PORT)/ in a browser (Ctrl+C stops the server)."
-	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_TREE)
 
 test-web: deps-web-test web
 	cmake --preset test >/dev/null

@@ -20,5 +20,16 @@ target_link_libraries(metaballs PRIVATE mingw32 ${METABALLS_SDL_PREFIX}/lib/libS
 target_link_options(metaballs PRIVATE -static)
 add_custom_command(TARGET metaballs POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
   ${METABALLS_SDL_PREFIX}/bin/SDL.dll $<TARGET_FILE_DIR:metaballs>/SDL.dll)
+# The zip users download (packaging/BuildWindowsZip.sh reads its name from the cache).
+set(METABALLS_WINDOWS_ZIP_NAME metaballs-${PROJECT_VERSION}-windows-x86_64 CACHE INTERNAL "")
+# The x87 path of the platform layer must at least compile for 32-bit Windows.
+find_program(METABALLS_I686_CXX i686-w64-mingw32-g++-win32)
+if(METABALLS_I686_CXX)
+  add_custom_command(OUTPUT PlatformWin32-i686.o
+    COMMAND ${METABALLS_I686_CXX} -std=c++17 -Wall -Wextra -Werror -c ${CMAKE_CURRENT_SOURCE_DIR}/OpenGL12/PlatformWin32.cpp
+      -o PlatformWin32-i686.o
+    DEPENDS OpenGL12/PlatformWin32.cpp OpenGL12/Platform.h OpenGL12/MaskX86.h)
+  add_custom_target(PlatformWin32-i686 ALL DEPENDS PlatformWin32-i686.o)
+endif()
 install(TARGETS metaballs RUNTIME DESTINATION .)
 install(FILES ${METABALLS_SDL_PREFIX}/bin/SDL.dll DESTINATION .)

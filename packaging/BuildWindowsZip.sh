@@ -6,8 +6,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 sdl=$(cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-name=metaballs-$version-windows-x86_64
+name=$(sed -n 's/^METABALLS_WINDOWS_ZIP_NAME:INTERNAL=//p' "$build/CMakeCache.txt")
+[ -n "$name" ] || { echo "no zip name in $build/CMakeCache.txt: not a Windows build" >&2; exit 1; }
 stage=$build/zip
 rm -rf "$stage" && mkdir -p "$stage/$name"
 crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }

@@ -3,6 +3,7 @@
 # What a profile defines is listed in DisplayTest.sh, beside the defaults. A new display server
 # is a new file here, its name the suite's SERVER argument, and its configurations in
 # tests/CMakeLists.txt.
+# The window managers the suite runs under (tests/CMakeLists.txt reads them here), and their packages.
 server_packages="openbox fluxbox"
 server_pointer=yes
 wm=$server
