@@ -1,6 +1,7 @@
 # A thin front over CMake that also installs what a fresh Debian machine (12 or 13) lacks. `make help`
 # lists the targets; the CMake configurations they use are named in CMakePresets.json.
 BUILD ?= build
+ROUNDS ?= 4
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
@@ -20,6 +21,8 @@ WINDOWS_PACKAGES = cmake make dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-
 WINE_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 $(DISPLAY_TOOLS) openbox
 DEB_PACKAGES = $(RUN_PACKAGES) dpkg-dev lintian
 WEB_PACKAGES = cmake make emscripten python3
+# npm is Debian's own package, or part of a Node.js installed from elsewhere.
+BENCH_WEB_PACKAGES = $(WEB_PACKAGES) chromium python3-websocket 'npm|nodejs'
 # The native stream writer is built in the test configuration, which builds the benchmarks too.
 WEB_TEST_PACKAGES = $(WEB_PACKAGES) $(RUN_PACKAGES) libgtest-dev libbenchmark-dev chromium firefox-esr python3-websocket
 ARM64_PACKAGES = cmake make pkg-config g++-aarch64-linux-gnu qemu-user googletest binutils $(DISPLAY_TOOLS)
@@ -37,11 +40,14 @@ BENCH_TREE = build-bench
 WINDOWS_TREE = build-windows
 ARM64_TREE = build-arm64
 WEB_TREE = build-web
+BENCH_WEB_TREE = build-bench-web
+# The page's peer in make bench-web: three.js's MarchingCubes, from npm, for the benchmark alone.
+PEER_THREE = three@0.188.0
 # What make test-debian13 runs on Debian 13.
 DEBIAN13_SUITES = test test-windows test-web
 
-.PHONY: build run help test test-debian13 bench install uninstall clean windows windows-zip test-windows deb arm64 test-arm64 \
-        web serve-web test-web deps-run deps-test deps-bench deps-windows deps-wine deps-deb deps-arm64 deps-web deps-web-test
+.PHONY: build run help test test-debian13 bench bench-web install uninstall clean windows windows-zip test-windows deb arm64 test-arm64 \
+        web serve-web test-web deps-run deps-test deps-bench deps-bench-web deps-windows deps-wine deps-deb deps-arm64 deps-web deps-web-test
 
 build: deps-run
 	cmake -S . -B $(BUILD) -DMETABALLS_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -54,6 +60,7 @@ help:
 	@echo "make test          build and run every test: plain, under the sanitizers, portable, on one processor"
 	@echo "make test-debian13 the suites $(DEBIAN13_SUITES) in a fresh clone on a Debian 13 root of its own (as root; cached)"
 	@echo "make bench         build and run the benchmarks"
+	@echo "make bench-web     the web page's work per frame beside three.js's MarchingCubes on the same field"
 	@echo "make install       install below PREFIX (now $(PREFIX)), through sudo where that needs root"
 	@echo "make uninstall     remove what make install put there"
 	@echo "make deb           a Debian package of the program, checked by lintian"
@@ -76,6 +83,8 @@ deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 deps-bench:
 	$(call install_missing,$(BENCH_PACKAGES))
+deps-bench-web:
+	$(call install_missing,$(BENCH_WEB_PACKAGES))
 deps-windows:
 	$(call install_missing,$(WINDOWS_PACKAGES))
 deps-wine:
@@ -108,6 +117,16 @@ bench: deps-bench
 	bench/CountInstructions.sh $(BENCH_TREE)/bench/FrameInstructions
 	bench/StartupTime.sh $(BENCH_TREE)/metaballs $(BENCH_TREE)/bench/libStartupClock.so
 	bench/RunBenchmarks.sh $(BENCH_TREE)/bench/metaballs_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+
+# The page and its peer in one headless Chromium, alternating; the peer's three.js comes from npm
+# into the benchmark's own tree, once.
+bench-web: deps-bench-web web
+	@command -v npm >/dev/null || { echo "make bench-web needs npm (Debian: apt-get install npm)"; exit 1; }
+	@[ -f $(BENCH_WEB_TREE)/npm/node_modules/three/package.json ] || \
+	  npm install --prefix $(BENCH_WEB_TREE)/npm --no-audit --no-fund --loglevel=error $(PEER_THREE)
+	rm -rf $(BENCH_WEB_TREE)/peer && cp -r bench/web/peer $(BENCH_WEB_TREE)/peer
+	ln -s $(CURDIR)/$(BENCH_WEB_TREE)/npm/node_modules/three $(BENCH_WEB_TREE)/peer/three
+	/usr/bin/python3 bench/web/BenchWeb.py $(WEB_TREE) $(BENCH_WEB_TREE)/peer $(BENCH_WEB_TREE)/out $(ROUNDS)
 
 # Through sudo only where the prefix is not the user's to write.
 INSTALL_SUDO = $(shell mkdir -p $(PREFIX) 2>/dev/null; [ -w $(PREFIX) ] || echo $(SUDO))

@@ -77,18 +77,23 @@ static inline const int32_t* FindCrossings(const LatticeCell& cell, int cubeInde
     return TriTable[cubeIndex];
 }
 
-// Called by PolygoniseCell and by the draw pass for a cell the surface cuts.
+// Called by PolygoniseCell and by the draw pass for a cell the surface cuts. A crossing is a
+// corner of up to four of the cell's triangles: its colour is formed once.
 static void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
 {
     Vec3f crossing[12];
     const int32_t* row = FindCrossings(cell, cubeIndex, crossing);
+    VertexColour colour[12];
+    const CutEdgeList& cut = CutEdges[cubeIndex];
+    for (int c = 0; c < cut.count; c++)
+        colour[cut.edge[c]] = ColourOf(crossing[cut.edge[c]]);
     for (int t = 0; row[t] != -1; t += 3) {
-        EmitVertexColour(crossing[row[t]]);
+        SendColour(colour[row[t]]);
         glVertex3fv(&crossing[row[t]].x);
-        EmitVertexColour(crossing[row[t + 1]]);
+        SendColour(colour[row[t + 1]]);
         glVertex3fv(&crossing[row[t + 1]].x);
         if (SmoothColours)
-            EmitVertexColour(crossing[row[t + 2]]);
+            SendColour(colour[row[t + 2]]);
         glVertex3fv(&crossing[row[t + 2]].x);
     }
 }

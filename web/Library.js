@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
   $PageGl: {
     gl: null,
     matrixAt: null,
+    bufferFloats: 0,
     kept: {},
 
     // Calls WebGL's `method` and keeps the call as the last word on its setting: the method's
@@ -60,6 +61,7 @@ mergeInto(LibraryManager.library, {
       PageGl.matrixAt = gl.getUniformLocation(program, 'matrix');
       // A corner is six floats: its position, then its colour.
       gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      PageGl.bufferFloats = 0;
       gl.enableVertexAttribArray(0);
       gl.enableVertexAttribArray(1);
       gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 24, 0);
@@ -104,7 +106,13 @@ mergeInto(LibraryManager.library, {
   WebGlDraw__deps: ['$PageGl'],
   WebGlDraw: function(mode, corners, count, matrix) {
     var gl = PageGl.gl;
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPF32.subarray(corners >> 2, (corners >> 2) + count * 6), gl.STREAM_DRAW);
+    var floats = HEAPF32.subarray(corners >> 2, (corners >> 2) + count * 6);
+    // The buffer grows to the largest batch and is then written into, not made anew each frame.
+    if (floats.length > PageGl.bufferFloats) {
+      gl.bufferData(gl.ARRAY_BUFFER, floats, gl.STREAM_DRAW);
+      PageGl.bufferFloats = floats.length;
+    } else
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, floats);
     gl.uniformMatrix4fv(PageGl.matrixAt, false, HEAPF32.subarray(matrix >> 2, (matrix >> 2) + 16));
     gl.drawArrays(mode, 0, count);
   },
