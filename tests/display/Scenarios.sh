@@ -473,10 +473,12 @@ question_buttons() { # question_buttons SHOT WINDOW
 text_bands() {
   local top w h x y
   IFS='x+' read -r w h x y <<<"$(faces "$1")"
-  top=$y
+  # Above the buttons' rings, inside the margin over them.
+  top=$((y - 4))
   convert "$out/$1.png" -crop "x$top+0+0" +repage -colorspace gray -threshold 50% -negate "$out/$1-text.png"
-  convert "$out/$1-text.png" -scale "1x$top!" -depth 8 txt: | awk -F'[,: ]+' 'NR > 1 { print $2, ($4 > 0) }' |
-    awk '$2 && !inside { first = $1; inside = 1 } !$2 && inside { print first, $1 - first; inside = 0 }' |
+  # One byte a row, as the rows' mean: more than none where a row holds text.
+  convert "$out/$1-text.png" -scale "1x$top!" -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | grep . |
+    awk '{ row = NR - 1 } $1 > 0 && !inside { first = row; inside = 1 } $1 == 0 && inside { print first, row - first; inside = 0 }' |
     while read -r first height; do
       echo "$first $height $(convert "$out/$1-text.png" -crop "x$height+0+$first" +repage -format '%@' info: | cut -dx -f1)"
     done
