@@ -172,13 +172,22 @@ static void APIENTRY Page_glColor3f(GLfloat r, GLfloat g, GLfloat b)
     CurrentColour[2] = b;
 }
 
+// The program's most frequent call: a filled triangle's corner goes straight into the batch.
 static void APIENTRY Page_glVertex3fv(const GLfloat* v)
 {
-    GLfloat corner[CornerFloats] = { v[0], v[1], v[2], CurrentColour[0], CurrentColour[1], CurrentColour[2] };
     if (!TrianglesAsLines) {
-        AddCorner(corner);
+        GLfloat* corner = &Batch[BatchCount * CornerFloats];
+        corner[0] = v[0];
+        corner[1] = v[1];
+        corner[2] = v[2];
+        corner[3] = CurrentColour[0];
+        corner[4] = CurrentColour[1];
+        corner[5] = CurrentColour[2];
+        if (++BatchCount == BatchCorners)
+            SendBatch();
         return;
     }
+    GLfloat corner[CornerFloats] = { v[0], v[1], v[2], CurrentColour[0], CurrentColour[1], CurrentColour[2] };
     std::memcpy(HeldCorner[CornersHeld], corner, sizeof corner);
     if (++CornersHeld < 3)
         return;
