@@ -334,7 +334,10 @@ scenario_minimized() {
     fi
     xdotool windowactivate "$win" 2>/dev/null
     check "$mode: restored" await 5 not_iconic "$win"
-    settle 2
+    # wine 10 leaves the keyboard's focus where it was when the window manager restores a
+    # window (wine 8 moves it); a user's click on the window gives it, as this does.
+    settle 1; xdotool windowfocus "$win" 2>/dev/null
+    settle 1
     seen=$([ $mode = window ] && echo "$win" || echo root)
     shot "$seen" $mode-restored
     check "$mode: the scene is drawn again" filled $mode-restored
