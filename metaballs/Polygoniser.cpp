@@ -77,23 +77,18 @@ static inline const int32_t* FindCrossings(const LatticeCell& cell, int cubeInde
     return TriTable[cubeIndex];
 }
 
-// Called by PolygoniseCell and by the draw pass for a cell the surface cuts. A crossing is a
-// corner of up to four of the cell's triangles: its colour is formed once.
+// Called by PolygoniseCell and by the draw pass for a cell the surface cuts.
 static void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
 {
     Vec3f crossing[12];
     const int32_t* row = FindCrossings(cell, cubeIndex, crossing);
-    VertexColour colour[12];
-    const CutEdgeList& cut = CutEdges[cubeIndex];
-    for (int c = 0; c < cut.count; c++)
-        colour[cut.edge[c]] = ColourOf(crossing[cut.edge[c]]);
     for (int t = 0; row[t] != -1; t += 3) {
-        SendColour(colour[row[t]]);
+        EmitVertexColour(crossing[row[t]]);
         glVertex3fv(&crossing[row[t]].x);
-        SendColour(colour[row[t + 1]]);
+        EmitVertexColour(crossing[row[t + 1]]);
         glVertex3fv(&crossing[row[t + 1]].x);
         if (SmoothColours)
-            SendColour(colour[row[t + 2]]);
+            EmitVertexColour(crossing[row[t + 2]]);
         glVertex3fv(&crossing[row[t + 2]].x);
     }
 }
