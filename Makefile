@@ -102,10 +102,10 @@ test: deps-test
 	@for preset in test $(UNIT_PRESETS); do \
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j $(JOBS) || exit 1; \
 	done
-	ctest --preset test -j $(JOBS) -LE compositor
+	ctest --preset test -j $(JOBS)
 	@# On Debian 13 mutter gives sdl12-compat's new Wayland window the focus over the help box in
 	@# about one run of two: a compositor's test that fails is run once more.
-	ctest --preset test -j $(JOBS) -L compositor --repeat until-pass:2
+	ctest --preset compositor -j $(JOBS)
 	@for preset in $(UNIT_PRESETS); do echo "ctest --preset $$preset"; ctest --preset $$preset -j $(JOBS) || exit 1; done
 	@# On one processor every frame runs on the GL thread alone, and the worker's tests skip.
 	taskset -c 0 ctest --preset one-processor
