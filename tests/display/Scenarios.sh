@@ -288,14 +288,18 @@ scenario_monitors() {
 mm_geometry() { sed -E 's|^([0-9]+)x([0-9]+)|\1/300x\2/300|' <<<"$1"; }
 # The window lies inside the monitor WIDTHxHEIGHT+X+Y, its centre within a few pixels of the
 # monitor's.
-centred_on() { # centred_on MONITOR WINDOW
-  local mw mh mx my at
+# The window lies inside the area WIDTHxHEIGHT+X+Y; sets mw, mh, mx, my (the area) and at.
+inside() { # inside AREA WINDOW
   IFS='x+' read -r mw mh mx my <<<"$1"
   place "$2"
-  at="(at $X,$Y ${WIDTH}x$HEIGHT on $1; $(DISPLAY=$display xrandr --listactivemonitors | tr '\n' '|'))"
+  at="(at $X,$Y ${WIDTH}x$HEIGHT in $1)"
   within "$mx" $((mx + mw)) "$X" "$at" && within "$mx" $((mx + mw)) $((X + WIDTH)) "$at" &&
-    within "$my" $((my + mh)) "$Y" "$at" && within "$my" $((my + mh)) $((Y + HEIGHT)) "$at" &&
-    within $((mx + mw / 2 - 30)) $((mx + mw / 2 + 30)) $((X + WIDTH / 2)) "$at" &&
+    within "$my" $((my + mh)) "$Y" "$at" && within "$my" $((my + mh)) $((Y + HEIGHT)) "$at"
+}
+centred_on() { # centred_on MONITOR WINDOW
+  local mw mh mx my at
+  inside "$1" "$2" || { DISPLAY=$display xrandr --listactivemonitors | tr '\n' '|'; return 1; }
+  within $((mx + mw / 2 - 30)) $((mx + mw / 2 + 30)) $((X + WIDTH / 2)) "$at" &&
     within $((my + mh / 2 - 30)) $((my + mh / 2 + 30)) $((Y + HEIGHT / 2)) "$at"
 }
 
@@ -607,12 +611,7 @@ scenario_box-text() {
   local e
   e=$(wait_window Error) || { check "the Error box appears" false; return; }
   settle 0.5; shot "$e" text-error; place "$e"
-  on_screen() {
-    local at="(at $X,$Y ${WIDTH}x$HEIGHT)"
-    within 0 800 "$X" "$at" && within 0 800 $((X + WIDTH)) "$at" && within 0 600 "$Y" "$at" &&
-      within 0 600 $((Y + HEIGHT)) "$at"
-  }
-  check "the Error box lies on the 800 x 600 screen" on_screen
+  check "the Error box lies on the 800 x 600 screen" inside 800x600+0+0 "$e"
   bands=$(text_bands text-error)
   check "its reason wraps onto several lines" more "$(wc -l <<<"$bands")" 2
   check "each inside the box" less "$(cut -d' ' -f3 <<<"$bands" | sort -n | tail -1)" "$WIDTH"
