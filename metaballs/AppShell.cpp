@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 uint32_t VideoFlags;
 uint32_t StartTicks;
 bool Minimized;
@@ -99,15 +103,31 @@ void RunProgram()
     StartFrameWorker();
     StartTicks = SDL_GetTicks();
 
-    bool done = false;
-    while (!done) {
-        UpdateClock();
-        DrawFrame();
-        done = HandleEvents();
-        if (!done && Minimized)
-            done = WaitWhileMinimized();
+#ifndef __EMSCRIPTEN__
+    while (!LoopTurn()) {
     }
     ShutdownProgram();
+#else
+    // A page's program shows nothing until it returns to the browser: the browser runs one turn
+    // in each frame it draws, and the program ends inside the last one.
+    emscripten_set_main_loop(
+        [] {
+            if (!LoopTurn())
+                return;
+            emscripten_cancel_main_loop();
+            ShutdownProgram();
+            emscripten_force_exit(0);
+        },
+        0, true);
+#endif
+}
+
+bool LoopTurn()
+{
+    UpdateClock();
+    DrawFrame();
+    const bool done = HandleEvents();
+    return done || (Minimized && WaitWhileMinimized());
 }
 
 void UpdateClock()

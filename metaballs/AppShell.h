@@ -33,6 +33,9 @@ void DrawFrame();
 void HandleDisplayKey(int32_t sym);
 void ShutdownProgram();
 
+// One turn of the main loop: the clock, the frame, the events, and while Minimized the wait.
+// Returns true when the program is done.
+bool LoopTurn();
 // One pass of the main loop after the frame: drains the event queue, then looks at the held
 // Escape key. Returns true when the program is done.
 bool HandleEvents();

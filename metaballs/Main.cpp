@@ -13,8 +13,8 @@ int main(int argc, char* argv[])
     (void)argv;
     RunProgram();
 #ifdef __EMSCRIPTEN__
-    // In a page, main's return after the loop has waited for the browser reaches nobody: the
-    // runtime ends, and the page hears of it, only through an exit.
+    // In a page, main returns here only where the program ended before its loop began, and
+    // the return reaches nobody: the runtime ends, and the page hears of it, only through an exit.
     emscripten_force_exit(0);
 #endif
     return 0;

@@ -154,16 +154,9 @@ mergeInto(LibraryManager.library, {
     return surface;
   },
 
-  // A swap presents the frame: the program's loop waits here for the browser's next frame, which
-  // shows the canvas and delivers the page's events, and so runs at the display's rate. The
-  // frames shown are counted for the page's test, whose clock they move.
+  // A swap ends the frame, which the browser shows once the loop's turn has returned to it
+  // (metaballs/AppShell.cpp). The frames are counted for the page's test, whose clock they move.
   SDL_GL_SwapBuffers: function() {
-    // Called again when the program resumes; the count moves once, when the frame is shown.
-    return Asyncify.handleSleep(function(wakeUp) {
-      requestAnimationFrame(function() {
-        Module.framesShown = (Module.framesShown || 0) + 1;
-        wakeUp();
-      });
-    });
+    Module.framesShown = (Module.framesShown || 0) + 1;
   },
 });
