@@ -65,8 +65,8 @@ static const bool CutEdgesListed = [] {
     return true;
 }();
 
-// Called by both forms of a cut cell: the crossing point of each cut edge, and only of those.
-// Returns the cell's row of TriTable.
+// Called by PolygoniseCell for a cell the surface cuts: the crossing point of each cut edge, and
+// only of those, from the cell's record. Returns the cell's row of TriTable.
 static inline const int32_t* FindCrossings(const LatticeCell& cell, int cubeIndex, Vec3f crossing[12])
 {
     const CutEdgeList& cut = CutEdges[cubeIndex];
@@ -77,11 +77,40 @@ static inline const int32_t* FindCrossings(const LatticeCell& cell, int cubeInde
     return TriTable[cubeIndex];
 }
 
-// Called by PolygoniseCell and by the draw pass for a cell the surface cuts.
-static void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
+// The draw pass finds a cut cell's corners from where the cell lies, not from its record: on the
+// lattice BuildLattice lays out, corner c of the cell at LatticeIndex(i, j, k) is the point at
+// that index + CornerOffsets[c]. The cells' records lie scattered over megabytes that the rest of
+// the frame pushes out of the caches; a page's frame, which cannot prefetch them, took a seventh
+// longer with them at size 31 and a fifth at 50 (two builds side by side in headless Chromium).
+// clang-format off
+static constexpr int32_t CornerOffsets[8] = {
+    LatticeIndex(0, 0, 0), LatticeIndex(1, 0, 0), LatticeIndex(1, 0, 1), LatticeIndex(0, 0, 1),
+    LatticeIndex(0, 1, 0), LatticeIndex(1, 1, 0), LatticeIndex(1, 1, 1), LatticeIndex(0, 1, 1),
+};
+// clang-format on
+// Each edge's two corners as offsets from the cell's index, drawn from EdgeCorners at start-up.
+static int32_t EdgeOffsets[12][2];
+static const bool EdgeOffsetsListed = [] {
+    for (int e = 0; e < 12; e++)
+        for (int end = 0; end < 2; end++)
+            EdgeOffsets[e][end] = CornerOffsets[EdgeCorners[e][end]];
+    return true;
+}();
+
+// Called by both forms of the draw pass: FindCrossings for the cell at LatticeIndex `index`.
+static inline const int32_t* FindCrossingsAt(int32_t index, int cubeIndex, Vec3f crossing[12])
 {
-    Vec3f crossing[12];
-    const int32_t* row = FindCrossings(cell, cubeIndex, crossing);
+    const CutEdgeList& cut = CutEdges[cubeIndex];
+    for (int c = 0; c < cut.count; c++) {
+        const int e = cut.edge[c];
+        crossing[e] = EdgeVertex(LatticeAt(index + EdgeOffsets[e][0]), LatticeAt(index + EdgeOffsets[e][1]));
+    }
+    return TriTable[cubeIndex];
+}
+
+// Called for a cut cell sent straight to GL: its row of TriTable over its crossing points.
+static inline void SendCrossingTriangles(const int32_t* row, const Vec3f crossing[12])
+{
     for (int t = 0; row[t] != -1; t += 3) {
         EmitVertexColour(crossing[row[t]]);
         glVertex3fv(&crossing[row[t]].x);
@@ -93,21 +122,31 @@ static void PolygoniseCutCell(const LatticeCell& cell, int cubeIndex)
     }
 }
 
+// The draw pass's cut cell, straight to GL. Kept out of the row's loop: inlined there, it cost
+// 68,434 instructions more a frame at size 31 (bench/CountInstructions.sh).
+__attribute__((noinline)) static void SendCutCell(int32_t index, int cubeIndex)
+{
+    Vec3f crossing[12];
+    SendCrossingTriangles(FindCrossingsAt(index, cubeIndex, crossing), crossing);
+}
+
 // One cell by the book: the case from its eight corners, and nothing more for a cell the
 // surface does not cut.
 void PolygoniseCell(const LatticeCell& cell)
 {
     const int cubeIndex = CellCaseIndex(cell);
-    if (EdgeTable[cubeIndex] != 0)
-        PolygoniseCutCell(cell, cubeIndex);
+    if (EdgeTable[cubeIndex] == 0)
+        return;
+    Vec3f crossing[12];
+    SendCrossingTriangles(FindCrossings(cell, cubeIndex, crossing), crossing);
 }
 
-// The frame worker's form of PolygoniseCutCell: the same triangles into the ring, each corner
-// with its colour, which the GL thread sends or, for a third corner, leaves out.
-static inline int32_t RecordCutCell(const LatticeCell& cell, int cubeIndex, TriangleRecord* ring, int32_t written)
+// The frame worker's form of the draw pass's cut cell: the same triangles into the ring, each
+// corner with its colour, which the GL thread sends or, for a third corner, leaves out.
+static inline int32_t RecordCutCell(int32_t index, int cubeIndex, TriangleRecord* ring, int32_t written)
 {
     Vec3f crossing[12];
-    const int32_t* row = FindCrossings(cell, cubeIndex, crossing);
+    const int32_t* row = FindCrossingsAt(index, cubeIndex, crossing);
     for (int t = 0; row[t] != -1; t += 3) {
         TriangleRecord& triangle = ring[written++ & (RingTriangles - 1)];
         for (int c = 0; c < 3; c++) {
@@ -135,13 +174,13 @@ void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to)
 }
 
 #if METABALLS_SSE2
-// Called by the draw pass for row (i, j) while it draws row j - 1: the records and corner
-// points of the row's cut cells are scattered over megabytes that the rest of the frame pushes
-// out of the caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
+// Called by the draw pass for row (i, j) while it draws row j - 1: the corner points of the
+// row's cut cells are scattered over megabytes that the rest of the frame pushes out of the
+// caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
 // corners on one side, are the ones the edge table gives no edges; the hint needs no more.
 // The portable code does without. Inlined by force: a procedure that only prefetches looks free
 // of effects to the compiler, which drops its calls (bench/CountInstructions.sh counts a frame
-// at size 31: 1,022,157 instructions with it, 91,911 fewer without, the prefetches gone).
+// at size 31: 1,002,039 instructions with it, 88,942 fewer without, the prefetches gone).
 __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 {
     const int n = LatticeSize;
@@ -155,7 +194,6 @@ __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
             const int k = group + __builtin_ctz(cut);
             if (k >= n)
                 break;
-            __builtin_prefetch(&Cells[i][j][k]);
             // The cell's corners lie in four lattice rows, k and k + 1 side by side in each.
             for (int di = 0; di < 2; di++)
                 for (int dj = 0; dj < 2; dj++) {
@@ -184,6 +222,7 @@ static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t 
     // running offset instead of from the distance between two addresses (2,883 instructions more
     // a frame at size 31 for Cells[i][j][k]).
     const int row = CellRow(i, j);
+    const int32_t firstPoint = LatticeIndex(i, j, 0);
     // Four cells a turn: 48,274 instructions fewer a frame at size 31 than one.
 #pragma GCC unroll 4
     for (int k = 0; k < n; k++) {
@@ -191,11 +230,10 @@ static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t 
         const int cubeIndex = CellCases[row + k];
         if (EdgeTable[cubeIndex] == 0)
             continue;
-        const LatticeCell& cell = (&Cells[0][0][0])[row + k];
         if constexpr (IntoRing)
-            written = RecordCutCell(cell, cubeIndex, ring, written);
+            written = RecordCutCell(firstPoint + k, cubeIndex, ring, written);
         else
-            PolygoniseCutCell(cell, cubeIndex);
+            SendCutCell(firstPoint + k, cubeIndex);
     }
     return written;
 }

@@ -60,7 +60,7 @@ extern bool Wireframe;
 // the camera.
 extern uint32_t ElapsedMs;
 
-inline int32_t LatticeIndex(int i, int j, int k)
+constexpr int32_t LatticeIndex(int i, int j, int k)
 {
     return (i * LatticeAxis + j) * LatticeAxis + k;
 }
