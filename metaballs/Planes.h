@@ -20,12 +20,25 @@ const int CacheLineBytes = 64;
 #define METABALLS_SSE2 0
 #endif
 
+// Whether the draw pass prefetches what its cut cells read: its SSE2 code does, but WebAssembly,
+// which runs that code in a page, has no prefetch.
+#if METABALLS_SSE2 && !defined(__wasm__)
+#define METABALLS_PREFETCH 1
+#else
+#define METABALLS_PREFETCH 0
+#endif
+
 // The field step (Scene.cpp). BeginField once per frame, then EvaluatePlane for each plane of
 // points 0 to N, in any order and from any thread, each lane by one thread at a time: the GL
 // thread's lane 0, the frame worker's lane 1.
 const int FieldLanes = 2;
 void BeginField();
 void EvaluatePlane(int i, int lane);
+
+// The lattice's axes, set by BuildLattice: point (i, j, k) lies at (LatticeCoordinate[i],
+// LatticeCoordinate[j], LatticeDepth[k]), which is what Lattice.pos holds for it.
+extern float LatticeCoordinate[LatticeAxis];
+extern float LatticeDepth[LatticeAxis];
 
 // The cases of the cells are CellCases.h's, which the field step and the draw pass include.
 

@@ -78,32 +78,77 @@ static inline const int32_t* FindCrossings(const LatticeCell& cell, int cubeInde
 }
 
 // The draw pass finds a cut cell's corners from where the cell lies, not from its record: on the
-// lattice BuildLattice lays out, corner c of the cell at LatticeIndex(i, j, k) is the point at
-// that index + CornerOffsets[c]. The cells' records lie scattered over megabytes that the rest of
-// the frame pushes out of the caches; a page's frame, which cannot prefetch them, took a seventh
-// longer with them at size 31 and a fifth at 50 (two builds side by side in headless Chromium).
+// lattice BuildLattice lays out, corner c of cell (i, j, k) is point (i, j, k) + CornerSteps[c],
+// at the cell's LatticeIndex + CornerOffsets[c]. The cells' records lie scattered over megabytes
+// that the rest of the frame pushes out of the caches; a page's frame, which cannot prefetch
+// them, took a seventh longer with them at size 31 and a fifth at 50 (two builds side by side in
+// headless Chromium).
 // clang-format off
+static constexpr int8_t CornerSteps[8][3] = {
+    { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 1 }, { 0, 0, 1 }, { 0, 1, 0 }, { 1, 1, 0 }, { 1, 1, 1 }, { 0, 1, 1 },
+};
 static constexpr int32_t CornerOffsets[8] = {
     LatticeIndex(0, 0, 0), LatticeIndex(1, 0, 0), LatticeIndex(1, 0, 1), LatticeIndex(0, 0, 1),
     LatticeIndex(0, 1, 0), LatticeIndex(1, 1, 0), LatticeIndex(1, 1, 1), LatticeIndex(0, 1, 1),
 };
 // clang-format on
-// Each edge's two corners as offsets from the cell's index, drawn from EdgeCorners at start-up.
+// Each edge's two corners, drawn from EdgeCorners at start-up: as offsets from the cell's index,
+// in a table of their own (eight bytes an edge, which one instruction indexes), and as steps.
 static int32_t EdgeOffsets[12][2];
-static const bool EdgeOffsetsListed = [] {
+static int8_t EdgeSteps[12][2][3];
+static const bool EdgeCornersListed = [] {
     for (int e = 0; e < 12; e++)
-        for (int end = 0; end < 2; end++)
+        for (int end = 0; end < 2; end++) {
             EdgeOffsets[e][end] = CornerOffsets[EdgeCorners[e][end]];
+            for (int axis = 0; axis < 3; axis++)
+                EdgeSteps[e][end][axis] = CornerSteps[EdgeCorners[e][end]][axis];
+        }
     return true;
 }();
 
-// Called by both forms of the draw pass: FindCrossings for the cell at LatticeIndex `index`.
-static inline const int32_t* FindCrossingsAt(int32_t index, int cubeIndex, Vec3f crossing[12])
+// Where a cut cell lies: its LatticeIndex and, where the draw pass reads positions off the axes,
+// its (i, j, k). Where it prefetches the lattice's points, their positions are read there: the
+// SSE2 code was an eighth slower off the axes. A page's frame, which has no prefetch, took a
+// sixth less at size 31 and a fifth less at 50 off the axes and without the prefetching loop.
+struct CellPlace
+{
+    int32_t index;
+#if !METABALLS_PREFETCH
+    int i, j, k;
+#endif
+};
+
+static inline CellPlace PlaceOf(int i, int j, int k, int32_t index)
+{
+#if METABALLS_PREFETCH
+    (void)i, (void)j, (void)k;
+    return { index };
+#else
+    return { index, i, j, k };
+#endif
+}
+
+// End `end` of edge e of the cell at `place`: the same point, position and value, as the
+// lattice's.
+static inline LatticePoint EdgeEnd(const CellPlace& place, int e, int end)
+{
+#if METABALLS_PREFETCH
+    return LatticeAt(place.index + EdgeOffsets[e][end]);
+#else
+    const int8_t* step = EdgeSteps[e][end];
+    return { { LatticeCoordinate[place.i + step[0]], LatticeCoordinate[place.j + step[1]],
+               LatticeDepth[place.k + step[2]] },
+             (&Lattice.value[0][0][0])[place.index + EdgeOffsets[e][end]] };
+#endif
+}
+
+// Called by both forms of the draw pass: FindCrossings for the cell at `place`.
+static inline const int32_t* FindCrossingsAt(const CellPlace& place, int cubeIndex, Vec3f crossing[12])
 {
     const CutEdgeList& cut = CutEdges[cubeIndex];
     for (int c = 0; c < cut.count; c++) {
         const int e = cut.edge[c];
-        crossing[e] = EdgeVertex(LatticeAt(index + EdgeOffsets[e][0]), LatticeAt(index + EdgeOffsets[e][1]));
+        crossing[e] = EdgeVertex(EdgeEnd(place, e, 0), EdgeEnd(place, e, 1));
     }
     return TriTable[cubeIndex];
 }
@@ -124,10 +169,10 @@ static inline void SendCrossingTriangles(const int32_t* row, const Vec3f crossin
 
 // The draw pass's cut cell, straight to GL. Kept out of the row's loop: inlined there, it cost
 // 68,434 instructions more a frame at size 31 (bench/CountInstructions.sh).
-__attribute__((noinline)) static void SendCutCell(int32_t index, int cubeIndex)
+__attribute__((noinline)) static void SendCutCell(CellPlace place, int cubeIndex)
 {
     Vec3f crossing[12];
-    SendCrossingTriangles(FindCrossingsAt(index, cubeIndex, crossing), crossing);
+    SendCrossingTriangles(FindCrossingsAt(place, cubeIndex, crossing), crossing);
 }
 
 // One cell by the book: the case from its eight corners, and nothing more for a cell the
@@ -143,10 +188,10 @@ void PolygoniseCell(const LatticeCell& cell)
 
 // The frame worker's form of the draw pass's cut cell: the same triangles into the ring, each
 // corner with its colour, which the GL thread sends or, for a third corner, leaves out.
-static inline int32_t RecordCutCell(int32_t index, int cubeIndex, TriangleRecord* ring, int32_t written)
+static inline int32_t RecordCutCell(CellPlace place, int cubeIndex, TriangleRecord* ring, int32_t written)
 {
     Vec3f crossing[12];
-    const int32_t* row = FindCrossingsAt(index, cubeIndex, crossing);
+    const int32_t* row = FindCrossingsAt(place, cubeIndex, crossing);
     for (int t = 0; row[t] != -1; t += 3) {
         TriangleRecord& triangle = ring[written++ & (RingTriangles - 1)];
         for (int c = 0; c < 3; c++) {
@@ -173,12 +218,12 @@ void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to)
     }
 }
 
-#if METABALLS_SSE2
+#if METABALLS_PREFETCH
 // Called by the draw pass for row (i, j) while it draws row j - 1: the corner points of the
 // row's cut cells are scattered over megabytes that the rest of the frame pushes out of the
 // caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
 // corners on one side, are the ones the edge table gives no edges; the hint needs no more.
-// The portable code does without. Inlined by force: a procedure that only prefetches looks free
+// The portable code and a page do without. Inlined by force: a procedure that only prefetches looks free
 // of effects to the compiler, which drops its calls (bench/CountInstructions.sh counts a frame
 // at size 31: 1,002,039 instructions with it, 88,942 fewer without, the prefetches gone).
 __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
@@ -214,7 +259,7 @@ static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t 
     const int n = LatticeSize;
     if (j + 1 < n) {
         ClassifyCellRow(i, j + 1);
-#if METABALLS_SSE2
+#if METABALLS_PREFETCH
         PrefetchCutCells(i, j + 1);
 #endif
     }
@@ -231,9 +276,9 @@ static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t 
         if (EdgeTable[cubeIndex] == 0)
             continue;
         if constexpr (IntoRing)
-            written = RecordCutCell(firstPoint + k, cubeIndex, ring, written);
+            written = RecordCutCell(PlaceOf(i, j, k, firstPoint + k), cubeIndex, ring, written);
         else
-            SendCutCell(firstPoint + k, cubeIndex);
+            SendCutCell(PlaceOf(i, j, k, firstPoint + k), cubeIndex);
     }
     return written;
 }

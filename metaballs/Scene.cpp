@@ -16,6 +16,8 @@ int32_t LatticeSize;
 bool SmoothColours;
 bool Wireframe;
 uint32_t ElapsedMs;
+float LatticeCoordinate[LatticeAxis];
+float LatticeDepth[LatticeAxis];
 
 // Called by SetupView at start and on every resize: the scene starts over with the window.
 void ResetScene()
@@ -34,14 +36,14 @@ void ResetScene()
 void BuildLattice()
 {
     const int n = LatticeSize;
+    for (int a = 0; a <= n; a++) {
+        LatticeCoordinate[a] = static_cast<float>(2.0 * a / n - 1.0);
+        LatticeDepth[a] = static_cast<float>(1.0 - 2.0 * a / n);
+    }
     for (int i = 0; i <= n; i++)
         for (int j = 0; j <= n; j++)
-            for (int k = 0; k <= n; k++) {
-                Vec3f& pos = Lattice.pos[i][j][k];
-                pos.x = static_cast<float>(2.0 * i / n - 1.0);
-                pos.y = static_cast<float>(2.0 * j / n - 1.0);
-                pos.z = static_cast<float>(1.0 - 2.0 * k / n);
-            }
+            for (int k = 0; k <= n; k++)
+                Lattice.pos[i][j][k] = { LatticeCoordinate[i], LatticeCoordinate[j], LatticeDepth[k] };
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
             for (int k = 0; k < n; k++) {
