@@ -1,7 +1,7 @@
 # A thin front over CMake that also installs what a fresh Debian machine (12 or 13) lacks. `make help`
 # lists the targets; the CMake configurations they use are named in CMakePresets.json.
 BUILD ?= build
-ROUNDS ?= 4
+ROUNDS ?= 10
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 

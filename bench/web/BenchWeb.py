@@ -3,11 +3,13 @@
 inside the animation-frame callback that holds one whole loop of the program (for the peer, one
 frame of three.js's MarchingCubes on the same field), at lattice 31 and 50.
 
-BenchWeb.py PAGE_DIR PEER_DIR OUT [ROUNDS] serves both folders on 127.0.0.1 and opens them in
-turn, alternating which comes first, ROUNDS times (4): each page is left to warm up, then the
-callbacks of a few seconds are timed. Prints each round's median per page, the medians of the
-rounds, their spread, and the page's work as a fraction of the peer's: in each round, where the
-two pages meet the same load of a shared machine, and the median of those.
+BenchWeb.py PAGE_DIR PEER_DIR OUT [ROUNDS] serves both folders on 127.0.0.1 and opens each in a
+tab of its own. The tab in front draws, the one behind it stands still, as a visitor's would:
+ROUNDS times (10) each comes to the front in turn, alternating which comes first, settles, and
+has the callbacks of two seconds timed. A round's two windows lie seconds apart, and so meet much
+the same load of a shared machine. Prints each round's median per page and the page's work as a
+fraction of the peer's, then the medians of the rounds, their spread, and the median of the
+rounds' fractions.
 """
 import http.server
 import os
@@ -29,7 +31,8 @@ TIME_CALLBACKS = """
   });
 })();
 """
-WARM_UP, MEASURED = 2.0, 4.0
+# A tab come to the front settles for a while before its frames are timed.
+SETTLE, MEASURED = 0.5, 2.0
 
 
 def serve(folders):
@@ -52,28 +55,35 @@ def serve(folders):
     return server
 
 
-def frame_work(browser, base, which, lattice):
-    """The median of a page's frames' own work, in milliseconds, and the frames timed."""
-    if which == "page":
-        browser.open(base + "/page/index.html", [False, True], TIME_CALLBACKS)
-        if not browser.wait_for(WebTest.STATUS + ".startsWith('Running')"):
-            raise RuntimeError("the page did not start: %s" % browser.evaluate(WebTest.STATUS))
-        for _ in range(lattice - 31):
-            browser.key("+" if lattice > 31 else "-")
-    else:
-        browser.open(base + "/peer/index.html?lattice=%d" % lattice, [], TIME_CALLBACKS)
-        if not browser.wait_for("window.framesShown > 0"):
-            raise RuntimeError("the peer did not start")
-    browser.pump(WARM_UP)
-    browser.evaluate("window.frameWork.length = 0")
-    browser.pump(MEASURED)
-    work = browser.evaluate("window.frameWork")
+def open_pages(browser, base, lattice):
+    """The page in the browser's tab at the lattice, and the peer in a new tab; both started."""
+    browser.open(base + "/page/index.html", [False, True], TIME_CALLBACKS)
+    if not browser.wait_for(WebTest.STATUS + ".startsWith('Running')"):
+        raise RuntimeError("the page did not start: %s" % browser.evaluate(WebTest.STATUS))
+    for _ in range(abs(lattice - 31)):
+        browser.key("+" if lattice > 31 else "-")
+    peer = WebTest.ChromiumTab(browser)
+    peer.open(base + "/peer/index.html?lattice=%d" % lattice, [], TIME_CALLBACKS)
+    peer.to_front()
+    if not peer.wait_for("window.framesShown > 0"):
+        raise RuntimeError("the peer did not start")
+    return {"page": browser, "peer": peer}
+
+
+def frame_work(tab):
+    """The median of a tab's frames' own work, in milliseconds, once it is in front, and the
+    frames timed."""
+    tab.to_front()
+    tab.pump(SETTLE)
+    tab.evaluate("window.frameWork.length = 0")
+    tab.pump(MEASURED)
+    work = tab.evaluate("window.frameWork")
     return statistics.median(work), len(work)
 
 
 def main():
     page_dir, peer_dir, out = sys.argv[1:4]
-    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 4
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 10
     os.makedirs(out, exist_ok=True)
     server = serve({"page": page_dir, "peer": peer_dir})
     base = "http://127.0.0.1:%d" % server.server_address[1]
@@ -81,16 +91,20 @@ def main():
     ratios = {}
     try:
         for lattice in (31, 50):
+            tabs = open_pages(browser, base, lattice)
             medians = {"page": [], "peer": []}
             round_ratios = []
             for r in range(rounds):
                 order = ("page", "peer") if r % 2 == 0 else ("peer", "page")
+                frames = {}
                 for which in order:
-                    median, frames = frame_work(browser, base, which, lattice)
+                    median, frames[which] = frame_work(tabs[which])
                     medians[which].append(median)
-                    print("lattice %d, round %d, %s: %.3f ms a frame (median of %d frames)" %
-                          (lattice, r + 1, which, median, frames), flush=True)
                 round_ratios.append(medians["page"][-1] / medians["peer"][-1])
+                print("lattice %d, round %d (%s first): page %.3f ms, peer %.3f ms a frame (medians of %d and %d "
+                      "frames); %.2f" % (lattice, r + 1, order[0], medians["page"][-1], medians["peer"][-1],
+                                         frames["page"], frames["peer"], round_ratios[-1]), flush=True)
+            tabs["peer"].close()
             page, peer = statistics.median(medians["page"]), statistics.median(medians["peer"])
             ratios[lattice] = statistics.median(round_ratios)
             print("lattice %d: page %.3f ms (rounds %.3f to %.3f), peer %.3f ms (%.3f to %.3f); "

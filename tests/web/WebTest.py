@@ -173,8 +173,11 @@ class Chromium(Session):
                 if time.time() > deadline:
                     raise
                 time.sleep(0.1)
-        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60,
-                                                  enable_multithread=True)
+        self.port, self.target = port, page["id"]
+        self._attach(page["webSocketDebuggerUrl"])
+
+    def _attach(self, address):
+        self.socket = websocket.create_connection(address, timeout=60, enable_multithread=True)
         self.next_id = 0
         self.events = []
         self.dialogs = []
@@ -183,6 +186,10 @@ class Chromium(Session):
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Log.enable")
+
+    def to_front(self):
+        """This tab in front, the others hidden behind it."""
+        self.send("Target.activateTarget", {"targetId": self.target})
 
     def _handle(self, message):
         if message.get("method") == "Page.javascriptDialogOpening":
@@ -259,6 +266,20 @@ class Chromium(Session):
                 if "GPU stall due to ReadPixels" not in params["entry"]["text"]:
                     said.append("%s: %s" % (params["entry"]["source"], params["entry"]["text"]))
         return said
+
+
+class ChromiumTab(Chromium):
+    """Another tab of the browser a Chromium started, made behind its tabs, spoken to over a socket
+    of its own."""
+
+    def __init__(self, browser):
+        self.port = browser.port
+        self.target = browser.send("Target.createTarget", {"url": "about:blank", "background": True})["targetId"]
+        self._attach("ws://127.0.0.1:%d/devtools/page/%s" % (self.port, self.target))
+
+    def close(self):
+        self.send("Target.closeTarget", {"targetId": self.target})
+        self.socket.close()
 
 
 class Firefox(Session):
