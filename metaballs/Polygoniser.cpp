@@ -221,11 +221,11 @@ void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to)
 #if METABALLS_PREFETCH
 // Called by the draw pass for row (i, j) while it draws row j - 1: the corner points of the
 // row's cut cells are scattered over megabytes that the rest of the frame pushes out of the
-// caches, and the draw pass would wait for each in turn. The cases 0 and 255, all
-// corners on one side, are the ones the edge table gives no edges; the hint needs no more.
-// The portable code and a page do without. Inlined by force: a procedure that only prefetches looks free
-// of effects to the compiler, which drops its calls (bench/CountInstructions.sh counts a frame
-// at size 31: 1,002,039 instructions with it, 88,942 fewer without, the prefetches gone).
+// caches, and the draw pass would wait for each in turn. The cases 0 and 255, all corners on one
+// side, are the ones the edge table gives no edges; the hint needs no more. The portable code
+// and a page do without. Inlined by force: a procedure that only prefetches looks free of
+// effects to the compiler, which drops its calls (bench/CountInstructions.sh counts a frame at
+// size 31: 1,002,039 instructions with it, 88,942 fewer without, the prefetches gone).
 __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 {
     const int n = LatticeSize;
