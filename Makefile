@@ -103,8 +103,7 @@ test: deps-test
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j $(JOBS) || exit 1; \
 	done
 	ctest --preset test -j $(JOBS)
-	@# On Debian 13 mutter gives sdl12-compat's new Wayland window the focus over the help box in
-	@# about one run of two: a compositor's test that fails is run once more.
+	@# The compositors' tests, one at a time (tests/CMakeLists.txt says why).
 	ctest --preset compositor -j $(JOBS)
 	@for preset in $(UNIT_PRESETS); do echo "ctest --preset $$preset"; ctest --preset $$preset -j $(JOBS) || exit 1; done
 	@# On one processor every frame runs on the GL thread alone, and the worker's tests skip.

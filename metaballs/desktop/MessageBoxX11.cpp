@@ -49,7 +49,10 @@ struct Dialog
     Window giveBack;     // the window that has the focus after the box, SDL's where there is one
     int activeRequests;  // made for SDL's window while the box is up
     bool focusTaken;
-    Time userTime;  // the server time at opening, then that of the user's last input
+    Time userTime;     // the server time at opening, then that of the user's last input
+    Time focusAsked;   // when the box asked the window manager for the focus
+    int focusRetakes;  // asked again since, having lost it at once
+    bool userInput;    // a key or a button of the user's has reached the box
 };
 
 // While a box is up, X errors on its connection are never fatal; errors on any other connection
@@ -197,6 +200,7 @@ static void TakeFocus(Dialog& d)
     if (d.conduct.takesFocus == FocusByRequest) {
         // Stamped now: the window manager may have focused SDL's new window after the box was made.
         d.userTime = ServerTime(d.display, d.window);
+        d.focusAsked = d.userTime;
         RequestActiveWindow(d.display, d.screen, d.window, d.userTime);
         d.focusTaken = true;
     } else if (Viewable(d.display, d.window)) {
@@ -206,6 +210,23 @@ static void TakeFocus(Dialog& d)
             XSetInputFocus(d.display, d.window, RevertToParent, CurrentTime);
         d.focusTaken = true;
     }
+}
+
+// Called when the box loses the focus. A window that maps just after the box has taken it may
+// take it over: mutter gives it to sdl12-compat's native Wayland window, which the help box
+// follows, in about one start of three. A box that asked the window manager for the focus and
+// loses it within a second of asking, before any key or button of the user's, asks again, twice
+// at the most; a focus the user moves elsewhere later stays where the user put it.
+static void RetakeLostFocus(Dialog& d)
+{
+    if (d.conduct.takesFocus != FocusByRequest || !d.focusTaken || d.userInput || d.focusRetakes >= 2)
+        return;
+    const Time now = ServerTime(d.display, d.window);
+    if (now - d.focusAsked > 1000)
+        return;
+    d.focusRetakes++;
+    d.userTime = now;
+    RequestActiveWindow(d.display, d.screen, d.window, now);
 }
 
 static void GiveFocusBack(Dialog& d)
@@ -311,12 +332,18 @@ static bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
         case MapNotify:
             TakeFocus(d);
             break;
+        case FocusOut:
+            if (event.xfocus.window == d.window && event.xfocus.mode == NotifyNormal &&
+                event.xfocus.detail != NotifyInferior)
+                RetakeLostFocus(d);
+            break;
         case DestroyNotify:
             if (event.xdestroywindow.window == d.window)
                 return false;
             break;
         case KeyPress:
             d.userTime = event.xkey.time;
+            d.userInput = true;
             switch (EffectOfKey(XLookupKeysym(&event.xkey, 0), yesNo)) {
             case KeyChoosesFocused:
                 *answer = d.buttons[d.focused].answer;
@@ -340,6 +367,7 @@ static bool RunDialog(Dialog& d, bool yesNo, MessageBoxAnswer* answer)
             break;
         case ButtonPress:
             d.userTime = event.xbutton.time;
+            d.userInput = true;
             if (event.xbutton.button == Button1) {
                 d.pressed = ButtonAt(d, event.xbutton.x, event.xbutton.y);
                 if (d.pressed >= 0)
@@ -385,8 +413,8 @@ static bool CreateDialogWindow(Dialog& d, const char* title)
     const int y = monitor.y + std::max(0, (monitor.height - height) / 2);
     XSetWindowAttributes attributes;
     attributes.background_pixel = d.background;
-    attributes.event_mask =
-        ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask | PropertyChangeMask;
+    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask |
+                            PropertyChangeMask | FocusChangeMask;
     attributes.override_redirect = d.conduct.overrideRedirect;
     // No X border: a compositor may draw one short. Where no window manager frames the box, it
     // draws its own (Draw).
