@@ -137,9 +137,16 @@ static void SendBatch()
     BatchCount = 0;
 }
 
-static void AddCorner(const GLfloat* corner)
+// A corner into the batch: its position, then its colour.
+static inline void AddCorner(const GLfloat* position, const GLfloat* colour)
 {
-    std::memcpy(&Batch[BatchCount * CornerFloats], corner, CornerFloats * sizeof(GLfloat));
+    GLfloat* corner = &Batch[BatchCount * CornerFloats];
+    corner[0] = position[0];
+    corner[1] = position[1];
+    corner[2] = position[2];
+    corner[3] = colour[0];
+    corner[4] = colour[1];
+    corner[5] = colour[2];
     if (++BatchCount == BatchCorners)
         SendBatch();
 }
@@ -176,25 +183,20 @@ static void APIENTRY Page_glColor3f(GLfloat r, GLfloat g, GLfloat b)
 static void APIENTRY Page_glVertex3fv(const GLfloat* v)
 {
     if (!TrianglesAsLines) {
-        GLfloat* corner = &Batch[BatchCount * CornerFloats];
-        corner[0] = v[0];
-        corner[1] = v[1];
-        corner[2] = v[2];
-        corner[3] = CurrentColour[0];
-        corner[4] = CurrentColour[1];
-        corner[5] = CurrentColour[2];
-        if (++BatchCount == BatchCorners)
-            SendBatch();
+        AddCorner(v, CurrentColour);
         return;
     }
-    GLfloat corner[CornerFloats] = { v[0], v[1], v[2], CurrentColour[0], CurrentColour[1], CurrentColour[2] };
-    std::memcpy(HeldCorner[CornersHeld], corner, sizeof corner);
+    GLfloat* held = HeldCorner[CornersHeld];
+    std::memcpy(held, v, 3 * sizeof(GLfloat));
+    std::memcpy(held + 3, CurrentColour, sizeof CurrentColour);
     if (++CornersHeld < 3)
         return;
     CornersHeld = 0;
     for (int side = 0; side < 3; side++) {
-        AddCorner(HeldCorner[side]);
-        AddCorner(HeldCorner[(side + 1) % 3]);
+        const GLfloat* from = HeldCorner[side];
+        const GLfloat* to = HeldCorner[(side + 1) % 3];
+        AddCorner(from, from + 3);
+        AddCorner(to, to + 3);
     }
 }
 

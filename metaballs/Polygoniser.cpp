@@ -65,31 +65,28 @@ static const bool CutEdgesListed = [] {
     return true;
 }();
 
-// Called by PolygoniseCell for a cell the surface cuts: the crossing point of each cut edge, and
-// only of those, from the cell's record. Returns the cell's row of TriTable.
-static inline const int32_t* FindCrossings(const LatticeCell& cell, int cubeIndex, Vec3f crossing[12])
+// Called by both forms of a cut cell: the crossing point of each cut edge, and only of those, its
+// ends given by endOf(e, end). Returns the cell's row of TriTable.
+template <typename EndOf>
+static inline const int32_t* FindCrossings(int cubeIndex, Vec3f crossing[12], EndOf endOf)
 {
     const CutEdgeList& cut = CutEdges[cubeIndex];
     for (int c = 0; c < cut.count; c++) {
         const int e = cut.edge[c];
-        crossing[e] = EdgeVertex(LatticeAt(cell.corner[EdgeCorners[e][0]]), LatticeAt(cell.corner[EdgeCorners[e][1]]));
+        crossing[e] = EdgeVertex(endOf(e, 0), endOf(e, 1));
     }
     return TriTable[cubeIndex];
 }
 
 // The draw pass finds a cut cell's corners from where the cell lies, not from its record: on the
 // lattice BuildLattice lays out, corner c of cell (i, j, k) is point (i, j, k) + CornerSteps[c],
-// at the cell's LatticeIndex + CornerOffsets[c]. The cells' records lie scattered over megabytes
+// at the cell's LatticeIndex + that step's index. The cells' records lie scattered over megabytes
 // that the rest of the frame pushes out of the caches; a page's frame, which cannot prefetch
 // them, took a seventh longer with them at size 31 and a fifth at 50 (two builds side by side in
 // headless Chromium).
 // clang-format off
 static constexpr int8_t CornerSteps[8][3] = {
     { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 1 }, { 0, 0, 1 }, { 0, 1, 0 }, { 1, 1, 0 }, { 1, 1, 1 }, { 0, 1, 1 },
-};
-static constexpr int32_t CornerOffsets[8] = {
-    LatticeIndex(0, 0, 0), LatticeIndex(1, 0, 0), LatticeIndex(1, 0, 1), LatticeIndex(0, 0, 1),
-    LatticeIndex(0, 1, 0), LatticeIndex(1, 1, 0), LatticeIndex(1, 1, 1), LatticeIndex(0, 1, 1),
 };
 // clang-format on
 // Each edge's two corners, drawn from EdgeCorners at start-up: as offsets from the cell's index,
@@ -99,9 +96,10 @@ static int8_t EdgeSteps[12][2][3];
 static const bool EdgeCornersListed = [] {
     for (int e = 0; e < 12; e++)
         for (int end = 0; end < 2; end++) {
-            EdgeOffsets[e][end] = CornerOffsets[EdgeCorners[e][end]];
+            const int8_t* step = CornerSteps[EdgeCorners[e][end]];
+            EdgeOffsets[e][end] = LatticeIndex(step[0], step[1], step[2]);
             for (int axis = 0; axis < 3; axis++)
-                EdgeSteps[e][end][axis] = CornerSteps[EdgeCorners[e][end]][axis];
+                EdgeSteps[e][end][axis] = step[axis];
         }
     return true;
 }();
@@ -145,12 +143,7 @@ static inline LatticePoint EdgeEnd(const CellPlace& place, int e, int end)
 // Called by both forms of the draw pass: FindCrossings for the cell at `place`.
 static inline const int32_t* FindCrossingsAt(const CellPlace& place, int cubeIndex, Vec3f crossing[12])
 {
-    const CutEdgeList& cut = CutEdges[cubeIndex];
-    for (int c = 0; c < cut.count; c++) {
-        const int e = cut.edge[c];
-        crossing[e] = EdgeVertex(EdgeEnd(place, e, 0), EdgeEnd(place, e, 1));
-    }
-    return TriTable[cubeIndex];
+    return FindCrossings(cubeIndex, crossing, [&](int e, int end) { return EdgeEnd(place, e, end); });
 }
 
 // Called for a cut cell sent straight to GL: its row of TriTable over its crossing points.
@@ -183,7 +176,9 @@ void PolygoniseCell(const LatticeCell& cell)
     if (EdgeTable[cubeIndex] == 0)
         return;
     Vec3f crossing[12];
-    SendCrossingTriangles(FindCrossings(cell, cubeIndex, crossing), crossing);
+    const int32_t* row =
+        FindCrossings(cubeIndex, crossing, [&](int e, int end) { return LatticeAt(cell.corner[EdgeCorners[e][end]]); });
+    SendCrossingTriangles(row, crossing);
 }
 
 // The frame worker's form of the draw pass's cut cell: the same triangles into the ring, each
@@ -225,7 +220,7 @@ void SendTriangles(const TriangleRecord* ring, int32_t from, int32_t to)
 // side, are the ones the edge table gives no edges; the hint needs no more. The portable code
 // and a page do without. Inlined by force: a procedure that only prefetches looks free of
 // effects to the compiler, which drops its calls (bench/CountInstructions.sh counts a frame at
-// size 31: 1,002,039 instructions with it, 88,942 fewer without, the prefetches gone).
+// size 31: 1,001,446 instructions with it, 88,942 fewer without, the prefetches gone).
 __attribute__((always_inline)) static inline void PrefetchCutCells(int i, int j)
 {
     const int n = LatticeSize;
@@ -263,9 +258,9 @@ static inline int32_t PolygoniseRow(int i, int j, TriangleRecord* ring, int32_t 
         PrefetchCutCells(i, j + 1);
 #endif
     }
-    // Indexed from the start of Cells: the compiler then finds each cell's case from one
-    // running offset instead of from the distance between two addresses (2,883 instructions more
-    // a frame at size 31 for Cells[i][j][k]).
+    // Indexed from the start of CellCases, laid out as Cells is: the compiler then finds each
+    // cell's case from one running offset instead of from the distance between two addresses
+    // (2,883 instructions more a frame at size 31 for Cells[i][j][k]), as it finds its first point.
     const int row = CellRow(i, j);
     const int32_t firstPoint = LatticeIndex(i, j, 0);
     // Four cells a turn: 48,274 instructions fewer a frame at size 31 than one.

@@ -168,9 +168,9 @@ void BeginField()
         const Metaball& ball = Balls[b];
         Radius2[b] = ball.radius * ball.radius;
         for (int a = 0; a <= n; a++) {
-            const float dx = Lattice.pos[a][0][0].x - ball.centre.x;
-            const float dy = Lattice.pos[0][a][0].y - ball.centre.y;
-            const float dz = Lattice.pos[0][0][a].z - ball.centre.z;
+            const float dx = LatticeCoordinate[a] - ball.centre.x;
+            const float dy = LatticeCoordinate[a] - ball.centre.y;
+            const float dz = LatticeDepth[a] - ball.centre.z;
             AxisX[b][a] = dx * dx;
             AxisY[b][a] = dy * dy;
             AxisZ[b][a] = dz * dz;

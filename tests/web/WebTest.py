@@ -737,7 +737,8 @@ def hidden(browser, url, out, *_):
         return browser.evaluate("Module.framesShown") - shown
 
     in_view = frames_over(1)
-    tab = browser.send("Target.createTarget", {"url": "about:blank", "background": False})["targetId"]
+    tab = ChromiumTab(browser)
+    tab.to_front()
     browser.pump(0.5)
     state = browser.evaluate("document.visibilityState")
     behind = frames_over(2)
@@ -745,7 +746,7 @@ def hidden(browser, url, out, *_):
     check("behind another tab the page is hidden", state == "hidden", state)
     check("in view it draws", in_view > 10, "(%d frames in a second)" % in_view)
     check("hidden it draws no frame", behind == 0, "(%d frames in two seconds)" % behind)
-    browser.send("Target.closeTarget", {"targetId": tab})
+    tab.close()
     browser.pump(0.5)
     check("in front again it draws", frames_over(1) > 10)
     back = picture(browser.shot(os.path.join(out, "hidden-back.png")))
